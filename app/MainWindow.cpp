@@ -134,7 +134,7 @@ QString dateLabelText(const QDate &date)
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), weekNotes_(services.notes, services.writer)
+    : QWidget(parent), services_(services), weekNotes_(services.store)
 {
     setWindowTitle(QStringLiteral("Tavi桌面记事"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -148,7 +148,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     weekNotes_.loadFailed = [this](const QString &reason) {
         services_.dialogs.showError(this, QStringLiteral("本周内容未能读取：") + reason);
     };
-    connect(&services_.writer, &NotesWriter::backupFailed, this, [this](const QString &reason) {
+    connect(&services_.store, &NotesStore::backupFailed, this, [this](const QString &reason) {
         if (!std::exchange(backupFailureShown_, true))
             services_.dialogs.showError(this, reason);
     });
@@ -589,14 +589,13 @@ void MainWindow::loadWindowSettings()
         // A slot without a week table would leave the page unsaved without a word.
         currentSlot_ = weekTableName(settings.slot).isEmpty() ? 1 : settings.slot;
         windowBounds_ = settings.bounds;
-        if (settings.month) {
-            setSelectedMonth(*settings.month);
-            bool isNumber = false;
-            const int month = settings.month->toInt(&isNumber);
-            if (isNumber) {
-                monthSpin_->setValue(month);
-                showMonth(selectedMonth_);
-            }
+        // A month that names none keeps today's: the week would be stored where nothing shows it.
+        bool isNumber = false;
+        const int month = settings.month ? settings.month->toInt(&isNumber) : 0;
+        if (isNumber && month >= 1 && month <= 12) {
+            setSelectedMonth(QString::number(month));
+            monthSpin_->setValue(month);
+            showMonth(selectedMonth_);
         }
     } else {
         currentSlot_ = 1;
@@ -739,19 +738,7 @@ void MainWindow::showToday()
 
 void MainWindow::openSearch()
 {
-    weekNotes_.storeAll(); // what was just typed can be found
-    SearchDialog search(
-        [this](const QString &term) {
-            try {
-                return searchNotes(services_.notes.database(), term);
-            } catch (const DatabaseError &) {
-                // A damaged index is made anew, then asked again.
-                services_.writer.repairSearchIndex();
-                services_.writer.flush();
-                return searchNotes(services_.notes.database(), term);
-            }
-        },
-        services_.dialogs, this);
+    SearchDialog search([this](const QString &term) { return services_.store.search(term); }, services_.dialogs, this);
     const std::optional<SearchHit> hit = search.choose();
     if (!hit || !mayLeaveShownWeek(kSwitchQuestion))
         return;
@@ -864,17 +851,17 @@ PasswordDialog &MainWindow::passwordDialog()
 
 void MainWindow::openHistory()
 {
-    weekNotes_.storeAll(); // the list shows every state handed over
-    HistoryDialog history(weekVersions(services_.notes.database(), currentSlot_, selectedYearMonth()),
-                          services_.dialogs, this);
-    const std::optional<WeekVersion> chosen = history.choose();
-    if (!chosen)
+    const std::optional<WeekKey> week = shownWeek();
+    if (!week)
         return;
-    WeekNote week;
-    for (int day = 0; day < kDayBoxCount; ++day)
-        week[day] = DayNote(chosen->memos[day]);
-    showWeek(week);
-    saveWeek(SaveReason::Restore);
+    HistoryDialog history(services_.store.versions(*week), services_.dialogs, this);
+    const std::optional<WeekVersion> chosen = history.choose();
+    // Putting a version back changes the shown week like a switch does: the
+    // boxes are stored first, or the user lets their unsaved edits go.
+    if (!chosen || !mayLeaveShownWeek(kSwitchQuestion))
+        return;
+    services_.store.restore(chosen->id); // the state it replaces is kept as a version
+    loadWeek(currentSlot_);
 }
 
 void MainWindow::openPasswordSettings()
@@ -937,7 +924,8 @@ void MainWindow::dayBoxChanged()
 
 void MainWindow::loadWeek(int slot)
 {
-    showWeek(weekNotes_.load(slot, selectedYearMonth()));
+    const std::optional<WeekKey> week = WeekKey::of(selectedYear_.toInt(), selectedMonth_.toInt(), slot);
+    showWeek(week ? weekNotes_.load(*week) : std::nullopt);
 }
 
 void MainWindow::showWeek(const std::optional<WeekNote> &week)
@@ -957,7 +945,13 @@ void MainWindow::saveWeek(SaveReason reason)
     WeekNote notes;
     for (int day = 0; day < kDayBoxCount; ++day)
         notes[day] = DayNote(dayBoxes_[day]->rtf());
-    weekNotes_.save(currentSlot_, selectedYearMonth(), notes, reason);
+    if (const std::optional<WeekKey> week = shownWeek())
+        weekNotes_.save(*week, notes, reason);
+}
+
+std::optional<WeekKey> MainWindow::shownWeek() const
+{
+    return WeekKey::of(selectedYear_.toInt(), selectedMonth_.toInt(), currentSlot_);
 }
 
 void MainWindow::closeAndSave()

@@ -28,7 +28,6 @@ class ApplyQuestionDialog;
 class BackgroundsDialog;
 class Clock;
 class Dialogs;
-class NotesDatabase;
 class PasswordDialog;
 class RichEdit;
 class Screen;
@@ -44,8 +43,7 @@ QString dateLabelText(const QDate &date);
 // hand in fakes).
 struct MainWindowServices {
     QString programFolder;
-    NotesDatabase &notes;
-    NotesWriter &writer;
+    NotesStore &store;
     const Clock &clock;
     const Screen &screen;
     Dialogs &dialogs;
@@ -115,6 +113,8 @@ public:
     // What tests and the other parts of the program look at.
     int currentSlot() const { return currentSlot_; }
     QString selectedYearMonth() const { return selectedYear_ + selectedMonth_; }
+    // The week shown; none when the month shown names no month that can be stored.
+    std::optional<WeekKey> shownWeek() const;
     bool hasBeenShown() const { return shown_; }
     bool asksBeforeApply() const { return askBeforeApply_; }
     const BackgroundList &backgrounds() const { return backgrounds_; }

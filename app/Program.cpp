@@ -43,17 +43,17 @@ bool Program::start()
         }
     }
     // Every edit is stored at once: a database that can only be read would drop them all without a word.
-    if (!notes_.open(resolvePath(folder_, QStringLiteral("Data\\UserData.db")))
-        || notes_.database().isReadOnly()) {
+    // The folder's lock is held already (one running program per folder).
+    try {
+        store_ = std::make_unique<NotesStore>(NotesPaths::of(folder_), clock_, NotesStore::Access::LockHeld);
+    } catch (const DatabaseError &) {
         const QString hint = legacyImportHint();
         dialogs_.showMessage(nullptr, QStringLiteral("配置文件加载失败，请重试！") + (hint.isEmpty() ? hint : u'\n' + hint));
         exitCode_ = 1;
         return false;
     }
-    writer_ = std::make_unique<NotesWriter>(resolvePath(folder_, QStringLiteral("Data\\UserData.db")),
-                                            resolvePath(folder_, QStringLiteral("Data\\backups")), clock_);
     mainWindow_ = std::make_unique<MainWindow>(
-        MainWindowServices{folder_, notes_, *writer_, clock_, screen_, dialogs_, endProgram_});
+        MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_});
     mainWindow_->setWallpaperSetter([this](const QString &path) {
         if (!desktop_)
             desktop_ = std::make_unique<Desktop>();
@@ -67,7 +67,7 @@ bool Program::start()
     // to while this one holds nothing yet; the program goes on meanwhile.
     if (const QString hint = legacyImportHint(); !hint.isEmpty()) {
         try {
-            if (!notes_.holdsNotes())
+            if (!store_->holdsNotes())
                 dialogs_.showNotice(mainWindow_.get(), hint);
         } catch (const DatabaseError &) {
             // a database that cannot be read here shows its trouble at the first load or save

@@ -3,8 +3,7 @@
 #include "app/MainWindow.h"
 #include "desktop/WallpaperSetter.h"
 #include "desktop/WallpaperSystem.h"
-#include "notes/NotesDatabase.h"
-#include "notes/NotesWriter.h"
+#include "notes/NotesStore.h"
 
 #include <QString>
 
@@ -35,8 +34,8 @@ public:
     // login was refused); the reason has been shown already.
     bool start();
     MainWindow *mainWindow() const { return mainWindow_.get(); }
-    // The notes' one writer (after start()).
-    NotesWriter &notesWriter() { return *writer_; }
+    // The notes (after start()).
+    NotesStore &notes() { return *store_; }
     // The exit status when start() said the program must end: 1 for the
     // folder or database failure, 0 for a refused login.
     int exitCode() const { return exitCode_; }
@@ -50,8 +49,7 @@ private:
     Dialogs &dialogs_;
     std::function<void()> endProgram_;
     Folder kind_;
-    NotesDatabase notes_;
-    std::unique_ptr<NotesWriter> writer_;
+    std::unique_ptr<NotesStore> store_;
     // The desktop's wallpaper setter and what it works through, made at the
     // first apply: connecting to the session bus would only delay the start.
     struct Desktop {
@@ -61,7 +59,7 @@ private:
         WallpaperSetter setter{environment, runner, bus};
     };
     std::unique_ptr<Desktop> desktop_;
-    std::unique_ptr<MainWindow> mainWindow_; // before the writer goes: it hands the writer its last saves
+    std::unique_ptr<MainWindow> mainWindow_; // before the store goes: it hands the store its last saves
     int exitCode_ = 0;
 };
 

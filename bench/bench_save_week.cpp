@@ -56,18 +56,17 @@ struct WeekOnDisk {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("UserData.db"));
     SteppingClock clock;
-    tavi::NotesDatabase db;
-    std::unique_ptr<tavi::NotesWriter> writer;
+    std::unique_ptr<tavi::NotesStore> store;
     std::unique_ptr<tavi::WeekNotes> notes;
     std::array<std::unique_ptr<tavi::RichEdit>, tavi::kDayBoxCount> boxes;
 
     explicit WeekOnDisk(int kilobytesInFirstBox, qint64 clockStep = 1) : clock(clockStep)
     {
         tavi::createNotesDatabase(path);
-        db.open(path);
-        writer = std::make_unique<tavi::NotesWriter>(path, QString(), clock);
-        notes = std::make_unique<tavi::WeekNotes>(db, *writer);
-        notes->load(1, kMonth); // an empty month: the first save inserts its row
+        store = std::make_unique<tavi::NotesStore>(tavi::NotesPaths{path, {}, {}}, clock,
+                                                   tavi::NotesStore::Access::LockHeld);
+        notes = std::make_unique<tavi::WeekNotes>(*store);
+        notes->load(*tavi::WeekKey::fromStored(1, kMonth)); // an empty month: the first save inserts its row
         for (int day = 0; day < tavi::kDayBoxCount; ++day) {
             boxes[day] = std::make_unique<tavi::RichEdit>();
             boxes[day]->setFont(tavi::dayNoteFont());
@@ -78,7 +77,7 @@ struct WeekOnDisk {
         for (const auto &box : boxes)
             QObject::connect(box.get(), &tavi::RichEdit::changed, [this] { save(); });
         save();
-        writer->flush();
+        store->flush();
     }
 
     void save()
@@ -86,7 +85,7 @@ struct WeekOnDisk {
         tavi::WeekNote week;
         for (int day = 0; day < tavi::kDayBoxCount; ++day)
             week[day] = tavi::DayNote(boxes[day]->rtf());
-        notes->save(1, kMonth, week);
+        notes->save(*tavi::WeekKey::fromStored(1, kMonth), week);
     }
 };
 
@@ -100,7 +99,7 @@ void BM_Keystroke(benchmark::State &state)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("记"));
         times.time([&] { QApplication::sendEvent(&box, &press); });
     }
-    week.writer->flush();
+    week.store->flush();
 }
 
 void BM_WriterSave(benchmark::State &state)
@@ -114,8 +113,8 @@ void BM_WriterSave(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         times.time([&] {
-            week.writer->save(1, kMonth, versions[round++ % 2]);
-            week.writer->flush();
+            week.store->save(*tavi::WeekKey::fromStored(1, kMonth), versions[round++ % 2]);
+            week.store->flush();
         });
     }
 }
@@ -157,12 +156,10 @@ void BM_LoadWeek(benchmark::State &state)
         tavi::WeekMemos memos;
         for (int day = 0; day < tavi::kDayBoxCount; ++day)
             memos[day] = tavi::DayNote::fromDocument(tavi::bench::dayNotes(day, int(state.range(0)) * 1024)).stored();
-        db.writeWeek(1, kMonth, memos);
+        db.writeWeek(*tavi::WeekKey::fromStored(1, kMonth), memos);
     }
-    tavi::NotesDatabase db;
-    db.open(path);
-    tavi::NotesWriter writer(path, QString(), clock);
-    tavi::WeekNotes notes(db, writer);
+    tavi::NotesStore store(tavi::NotesPaths{path, {}, {}}, clock, tavi::NotesStore::Access::LockHeld);
+    tavi::WeekNotes notes(store);
     std::array<std::unique_ptr<tavi::RichEdit>, tavi::kDayBoxCount> boxes;
     for (auto &box : boxes) {
         box = std::make_unique<tavi::RichEdit>();
@@ -171,7 +168,7 @@ void BM_LoadWeek(benchmark::State &state)
     tavi::bench::Distribution times(state);
     for (auto _ : state) {
         times.time([&] {
-            const std::optional<tavi::WeekNote> week = notes.load(1, kMonth);
+            const std::optional<tavi::WeekNote> week = notes.load(*tavi::WeekKey::fromStored(1, kMonth));
             const auto documents = tavi::documents(*week);
             for (int day = 0; day < tavi::kDayBoxCount; ++day) {
                 const QSignalBlocker quiet(boxes[day].get());

@@ -73,7 +73,7 @@ struct TwentyYears {
                         memos[day] = note.stored();
                         plain += note.plainText() + u'\n';
                     }
-                    db.writeWeek(slot, yearMonth(year, month), memos);
+                    db.writeWeek(*tavi::WeekKey::fromStored(slot, yearMonth(year, month)), memos);
                     if (!texts.isEmpty())
                         writeText(QDir(texts).filePath(QStringLiteral("%1-%2-%3.txt").arg(year).arg(month, 2, 10, QChar(u'0')).arg(slot)),
                                   plain);
@@ -131,7 +131,7 @@ void BM_SaveWeek(benchmark::State &state)
     // Two versions of the week, one character apart in Monday's box, saved in
     // turn: what typing in a box does.
     std::array<tavi::WeekMemos, 2> versions;
-    versions[0] = versions[1] = *db.readWeek(5, month);
+    versions[0] = versions[1] = *db.readWeek(*tavi::WeekKey::fromStored(5, month));
     versions[1][0].insert(versions[1][0].lastIndexOf("\\par"), "\\'bc\\'c7");
     tavi::bench::Distribution times(state);
     int round = 0;
@@ -139,10 +139,10 @@ void BM_SaveWeek(benchmark::State &state)
         const tavi::WeekMemos &memos = versions[round++ % 2];
         times.time([&] {
             database.exec("BEGIN IMMEDIATE");
-            db.writeWeek(5, month, memos);
+            db.writeWeek(*tavi::WeekKey::fromStored(5, month), memos);
             if (indexed) {
                 database.exec("SAVEPOINT search_index");
-                tavi::markDayChanged(database, 5, month, 0);
+                tavi::markDayChanged(database, *tavi::WeekKey::fromStored(5, month), 0);
                 database.exec("RELEASE search_index");
             }
             database.exec("COMMIT");
@@ -159,7 +159,7 @@ void BM_IndexChangedDay(benchmark::State &state)
     for (auto _ : state) {
         times.time([&] {
             db.exec("BEGIN IMMEDIATE");
-            tavi::markDayChanged(db, 3, month, 2);
+            tavi::markDayChanged(db, *tavi::WeekKey::fromStored(3, month), 2);
             tavi::indexChangedDays(db);
             db.exec("COMMIT");
         });

@@ -38,8 +38,6 @@ SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
 SingleInstance::~SingleInstance()
 {
     server_.close();
-    if (lockFd_ >= 0)
-        ::close(lockFd_); // releases the lock
 }
 
 QString SingleInstance::socketName(const QString &programFolder)
@@ -53,13 +51,12 @@ QString SingleInstance::socketName(const QString &programFolder)
 
 bool SingleInstance::claim()
 {
-    const QString lockPath = resolvePath(folder_, QStringLiteral("Data\\tavi.lock"));
-    lockFd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0)
+    try {
+        lock_ = FolderLock::tryTake(FolderLock::pathIn(folder_));
+    } catch (const std::runtime_error &) {
         return true;
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
+    }
+    if (!lock_) {
         if (!askRunningToShow())
             qWarning("tavi: another start of this program folder is running but does not answer");
         return false;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/FolderLock.h"
+
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace tavi {
 
@@ -33,7 +37,7 @@ private:
     bool askRunningToShow() const;
 
     QString folder_;
-    int lockFd_ = -1;
+    std::optional<FolderLock> lock_;
     QLocalServer server_;
 };
 

@@ -17,8 +17,9 @@ namespace {
 const QString kPrefix = QStringLiteral("UserData-");
 const QString kSuffix = QStringLiteral(".db");
 
-// The copies in the folder by their day, newest first.
-std::map<QDate, QString, std::greater<>> copiesByDay(const QString &folder)
+} // namespace
+
+std::map<QDate, QString, std::greater<>> dailyBackups(const QString &folder)
 {
     std::map<QDate, QString, std::greater<>> copies;
     const QStringList names = QDir(folder).entryList({kPrefix + QStringLiteral("*") + kSuffix}, QDir::Files);
@@ -30,8 +31,6 @@ std::map<QDate, QString, std::greater<>> copiesByDay(const QString &folder)
     return copies;
 }
 
-} // namespace
-
 QString dailyBackupPath(const QString &folder, const QDate &day)
 {
     return QDir(folder).filePath(kPrefix + day.toString(Qt::ISODate) + kSuffix);
@@ -40,7 +39,7 @@ QString dailyBackupPath(const QString &folder, const QDate &day)
 std::optional<QString> backUpDaily(Database &db, const QString &folder, const QDate &today)
 {
     // What a copy cut short by a crash left: its partial file and its journals.
-    const auto copies = copiesByDay(folder);
+    const auto copies = dailyBackups(folder);
     for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
         const bool finished = std::any_of(copies.begin(), copies.end(),
                                           [&](const auto &copy) { return copy.second == file.filePath(); });
@@ -75,7 +74,7 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
 
 void pruneBackups(const QString &folder)
 {
-    const auto copies = copiesByDay(folder);
+    const auto copies = dailyBackups(folder);
     std::set<std::pair<int, int>> weeks; // (year, week number) of the copies kept
     int daily = 0, weekly = 0;
     for (const auto &[day, path] : copies) {

@@ -4,6 +4,7 @@
 #include "formats/TextCodec.h"
 #include "notes/NotesSearch.h"
 #include "notes/WeekHistory.h"
+#include "storage/Transaction.h"
 
 #include <set>
 #include <utility>
@@ -45,17 +46,6 @@ std::optional<QString> decoded(const std::optional<QByteArray> &stored, const QS
     }
 }
 
-void rollBackUnlessCommitted(Database &db, bool committed)
-{
-    if (!committed) {
-        try {
-            db.exec("ROLLBACK");
-        } catch (const DatabaseError &) {
-            // SQLite has rolled back already when the failure ended the transaction.
-        }
-    }
-}
-
 } // namespace
 
 std::vector<LegacyTable> legacyNotes(const AccessDump &dump)
@@ -94,9 +84,8 @@ ImportReport importLegacyNotes(Database &db, const std::vector<LegacyTable> &tab
 {
     ImportReport report;
     ensureHistoryTables(db);
-    db.exec("BEGIN IMMEDIATE");
-    bool committed = false;
-    try {
+    Transaction transaction(db);
+    {
         for (const LegacyTable &table : tables) {
             Statement existing(db, QStringLiteral("select 1 from %1 where YearMonthStr is ?1 limit 1").arg(table.name));
             std::set<std::optional<QString>> checked;
@@ -118,14 +107,16 @@ ImportReport importLegacyNotes(Database &db, const std::vector<LegacyTable> &tab
                                          .arg(columns, table.name));
                 Statement remove(db, QStringLiteral("delete from %1 where YearMonthStr is ?1").arg(table.name));
                 for (const auto &key : checked) {
-                    if (key) {
+                    // A row under a key no month shows cannot be put back from the history window.
+                    const std::optional<WeekKey> week = key ? WeekKey::fromStored(slot, *key) : std::nullopt;
+                    if (week) {
                         stored.reset();
                         stored.bindText(1, *key);
                         if (stored.next()) {
                             WeekMemos memos;
                             for (int day = 0; day < kDayBoxCount; ++day)
                                 memos[day] = stored.bytes(day);
-                            keepVersion(db, slot, *key, memos, now, now);
+                            keepVersion(db, *week, memos, now, now);
                         }
                     }
                     remove.reset();
@@ -134,11 +125,8 @@ ImportReport importLegacyNotes(Database &db, const std::vector<LegacyTable> &tab
                 }
             }
         }
-        if (!report.conflicts.isEmpty() && !replace) {
-            db.exec("ROLLBACK");
-            committed = true; // nothing to undo
-            return report;
-        }
+        if (!report.conflicts.isEmpty() && !replace)
+            return report; // rolled back: nothing is written
         for (const LegacyTable &table : tables) {
             QString columns = QStringLiteral("YearMonthStr");
             for (const char *column : kMemoColumns)
@@ -162,12 +150,8 @@ ImportReport importLegacyNotes(Database &db, const std::vector<LegacyTable> &tab
         }
         if (hasSearchIndex(db))
             rebuildSearchIndex(db); // the imported weeks can be found at once
-        db.exec("COMMIT");
-        committed = true;
+        transaction.commit();
         report.written = true;
-    } catch (...) {
-        rollBackUnlessCommitted(db, committed);
-        throw;
     }
     return report;
 }

@@ -26,22 +26,22 @@ QString sqlQuoted(const QString &text)
     return u'\'' + quoted + u'\'';
 }
 
-QString loadSelectSql(int slot, const QString &yearMonth)
+QString loadSelectSql(const WeekKey &week)
 {
-    return QStringLiteral(" select * from ") + weekTableName(slot) + QStringLiteral(" where YearMonthStr = ")
-        + sqlQuoted(yearMonth);
+    return QStringLiteral(" select * from ") + week.tableName() + QStringLiteral(" where YearMonthStr = ")
+        + sqlQuoted(week.yearMonth());
 }
 
-QString saveSelectSql(int slot, const QString &yearMonth)
+QString saveSelectSql(const WeekKey &week)
 {
-    return QStringLiteral(" select * from  ") + u' ' + weekTableName(slot) + u' '
-        + QStringLiteral(" where YearMonthStr = ") + sqlQuoted(yearMonth);
+    return QStringLiteral(" select * from  ") + u' ' + week.tableName() + u' '
+        + QStringLiteral(" where YearMonthStr = ") + sqlQuoted(week.yearMonth());
 }
 
-QString insertSql(int slot, const QString &yearMonth)
+QString insertSql(const WeekKey &week)
 {
-    return QStringLiteral("insert into  ") + weekTableName(slot) + QStringLiteral(" (YearMonthStr) Values(")
-        + sqlQuoted(yearMonth) + u')';
+    return QStringLiteral("insert into  ") + week.tableName() + QStringLiteral(" (YearMonthStr) Values(")
+        + sqlQuoted(week.yearMonth()) + u')';
 }
 
 void createNotesDatabase(const QString &path)
@@ -90,10 +90,10 @@ NotesDatabase::CachedStatement NotesDatabase::prepared(const QString &sql)
     return CachedStatement(*found->second);
 }
 
-std::optional<WeekMemos> NotesDatabase::readWeek(int slot, const QString &yearMonth)
+std::optional<WeekMemos> NotesDatabase::readWeek(const WeekKey &week)
 {
     db_->checkNotMoved();
-    const CachedStatement select = prepared(loadSelectSql(slot, yearMonth));
+    const CachedStatement select = prepared(loadSelectSql(week));
     if (!select->next())
         return std::nullopt;
     WeekMemos memos;
@@ -133,12 +133,12 @@ int NotesDatabase::identityColumn(const QString &table)
     return column;
 }
 
-void NotesDatabase::writeWeek(int slot, const QString &yearMonth, const WeekMemos &memos)
+void NotesDatabase::writeWeek(const WeekKey &week, const WeekMemos &memos)
 {
     db_->checkNotMoved();
-    const QString table = weekTableName(slot);
+    const QString table = week.tableName();
     auto firstRowId = [&]() -> std::optional<std::int64_t> {
-        const CachedStatement select = prepared(saveSelectSql(slot, yearMonth));
+        const CachedStatement select = prepared(saveSelectSql(week));
         if (!select->next())
             return std::nullopt;
         const int identity = identityColumn(table);
@@ -146,7 +146,7 @@ void NotesDatabase::writeWeek(int slot, const QString &yearMonth, const WeekMemo
             return select->integer(identity);
         // No identity column: the same scan, asked for its rowid, meets the same first row.
         Statement rowid(*db_, QStringLiteral("select rowid from ") + table
-                                     + QStringLiteral(" where YearMonthStr = ") + sqlQuoted(yearMonth));
+                                     + QStringLiteral(" where YearMonthStr = ") + sqlQuoted(week.yearMonth()));
         if (!rowid.next())
             return std::nullopt;
         return rowid.integer(0);
@@ -154,7 +154,7 @@ void NotesDatabase::writeWeek(int slot, const QString &yearMonth, const WeekMemo
 
     std::optional<std::int64_t> row = firstRowId();
     if (!row) {
-        Statement(*db_, insertSql(slot, yearMonth)).run();
+        Statement(*db_, insertSql(week)).run();
         row = firstRowId();
         if (!row)
             return;

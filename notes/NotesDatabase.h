@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/DayNote.h"
+#include "notes/WeekKey.h"
 #include "storage/Database.h"
 
 #include <QByteArray>
@@ -26,9 +27,9 @@ QString weekTableName(int slot);
 QString sqlQuoted(const QString &text);
 
 // The three statements on the notes, exactly as the program has always run them.
-QString loadSelectSql(int slot, const QString &yearMonth);
-QString saveSelectSql(int slot, const QString &yearMonth);
-QString insertSql(int slot, const QString &yearMonth);
+QString loadSelectSql(const WeekKey &week);
+QString saveSelectSql(const WeekKey &week);
+QString insertSql(const WeekKey &week);
 
 // Makes a new notes database at path with the five week tables. For set-up
 // tools only: the program itself never creates its database.
@@ -45,10 +46,10 @@ public:
 
     // Runs the load select: the first row's six memos (NULL as empty), or
     // nothing when the month has no row. Throws DatabaseError.
-    std::optional<WeekMemos> readWeek(int slot, const QString &yearMonth);
+    std::optional<WeekMemos> readWeek(const WeekKey &week);
     // Runs the save select; without a row, the insert and the select again;
     // then writes the six memos into the first row returned. Throws DatabaseError.
-    void writeWeek(int slot, const QString &yearMonth, const WeekMemos &memos);
+    void writeWeek(const WeekKey &week, const WeekMemos &memos);
     // Whether any day of any week holds text (rows of empty boxes do not count).
     bool holdsNotes();
 

@@ -119,16 +119,6 @@ std::vector<std::int64_t> candidateRows(Database &db, const QString &term)
 
 } // namespace
 
-std::optional<std::pair<int, int>> yearMonthOf(const QString &yearMonth)
-{
-    bool yearOk = false, monthOk = false;
-    const int year = yearMonth.left(4).toInt(&yearOk);
-    const int month = yearMonth.mid(4).toInt(&monthOk);
-    if (yearMonth.size() < 5 || !yearOk || !monthOk || month < 1 || month > 12 || year < 1)
-        return std::nullopt;
-    return std::make_pair(year, month);
-}
-
 bool hasSearchIndex(Database &db)
 {
     Statement tables(db, QStringLiteral("select count(*) from sqlite_master where type = 'table'"
@@ -136,17 +126,14 @@ bool hasSearchIndex(Database &db)
     return tables.next() && tables.integer(0) == 2;
 }
 
-void markDayChanged(Database &db, int slot, const QString &yearMonth, int day)
+void markDayChanged(Database &db, const WeekKey &week, int day)
 {
-    const std::optional<std::pair<int, int>> ym = yearMonthOf(yearMonth);
-    if (!ym)
-        return; // a key that names no month cannot be shown either
     // Already marked: nothing is written, which is what keeps a keystroke's save cheap.
     Statement mark(db, QStringLiteral("insert or ignore into tavi_search_changed (row, slot, yearMonth, day)"
                                       " values (?1, ?2, ?3, ?4)"));
-    mark.bind(1, rowOf(slot, ym->first, ym->second, day));
-    mark.bind(2, std::int64_t(slot));
-    mark.bindText(3, yearMonth);
+    mark.bind(1, rowOf(week.slot(), week.year(), week.month(), day));
+    mark.bind(2, std::int64_t(week.slot()));
+    mark.bindText(3, week.yearMonth());
     mark.bind(4, std::int64_t(day));
     mark.run();
 }
@@ -191,12 +178,12 @@ void rebuildSearchIndex(Database &db)
         QSet<QString> seen;
         while (rows.next()) {
             const QString key = QString::fromUtf8(rows.bytes(0));
-            const std::optional<std::pair<int, int>> ym = yearMonthOf(key);
-            if (!ym || seen.contains(key))
+            const std::optional<WeekKey> week = WeekKey::fromStored(slot, key);
+            if (!week || seen.contains(key))
                 continue;
             seen.insert(key);
             for (int day = 0; day < kDayBoxCount; ++day)
-                indexDay(db, rowOf(slot, ym->first, ym->second, day), indexedText(rows.bytes(1 + day)));
+                indexDay(db, rowOf(slot, week->year(), week->month(), day), indexedText(rows.bytes(1 + day)));
         }
     }
 }

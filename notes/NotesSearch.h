@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/WeekKey.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,16 +29,13 @@ struct SearchHit {
     qsizetype length = 0;
 };
 
-// The year and month a week key ("20266", "202612") names; nothing for a key that names none.
-std::optional<std::pair<int, int>> yearMonthOf(const QString &yearMonth);
-
 // Whether the index is there; a missing one is to be built (rebuildSearchIndex).
 bool hasSearchIndex(Database &db);
 // Makes the index anew from every week the notes database holds: what
 // importing, a damaged index or an older database calls for. Throws DatabaseError.
 void rebuildSearchIndex(Database &db);
 // Marks the day as stored anew, for indexChangedDays. Throws DatabaseError.
-void markDayChanged(Database &db, int slot, const QString &yearMonth, int day);
+void markDayChanged(Database &db, const WeekKey &week, int day);
 // Whether days are marked.
 bool hasChangedDays(Database &db);
 // Indexes every marked day's stored note, replacing what the index held for

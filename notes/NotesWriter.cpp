@@ -5,8 +5,10 @@
 #include "notes/WeekHistory.h"
 #include "platform/Clock.h"
 #include "storage/Database.h"
+#include "storage/Transaction.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 
 namespace tavi {
 
@@ -26,19 +28,19 @@ NotesWriter::~NotesWriter()
     thread_.join();
 }
 
-void NotesWriter::save(int slot, const QString &yearMonth, const WeekMemos &memos, SaveReason reason)
+void NotesWriter::save(const WeekKey &week, const WeekMemos &memos, SaveReason reason)
 {
     {
         std::lock_guard lock(mutex_);
         Job *waiting = queue_.empty() ? nullptr : &queue_.back();
-        if (waiting && !waiting->repairIndex && waiting->slot == slot && waiting->yearMonth == yearMonth) {
-            // The waiting state was never stored: the newer one takes its place, and its reason to keep a version.
+        // A newer edit takes the place of a waiting state of its week, which was
+        // never stored (a waiting clear or restore keeps its reason to keep the
+        // state before it). A clear or restore never does: the state it replaces
+        // is what the boxes showed last, and that one is kept as a version.
+        if (waiting && waiting->week == week && reason == SaveReason::Edit)
             waiting->memos = memos;
-            if (reason != SaveReason::Edit)
-                waiting->reason = reason;
-        } else {
-            queue_.push_back({slot, yearMonth, memos, reason});
-        }
+        else
+            queue_.push_back({week, memos, reason});
     }
     wake_.notify_one();
 }
@@ -47,9 +49,7 @@ void NotesWriter::repairSearchIndex()
 {
     {
         std::lock_guard lock(mutex_);
-        Job job;
-        job.repairIndex = true;
-        queue_.push_back(job);
+        queue_.push_back(Job{});
     }
     wake_.notify_one();
 }
@@ -92,7 +92,7 @@ void NotesWriter::run()
         busy_ = true;
         lock.unlock();
 
-        if (job.repairIndex) {
+        if (!job.week) {
             indexBroken_ = true;
             try {
                 notes();
@@ -148,47 +148,41 @@ bool NotesWriter::store(const Job &job, QString &reason)
         Database &database = notes().database();
         database.checkNotMoved();
         const std::int64_t now = clock_.now().toSecsSinceEpoch();
-        database.exec("BEGIN IMMEDIATE");
-        try {
-            // What this connection wrote last is known, unless another one has written since.
-            {
-                const auto dataVersion = db_->prepared(QStringLiteral("PRAGMA data_version"));
-                const std::int64_t version = dataVersion->next() ? dataVersion->integer(0) : -1;
-                if (version != dataVersion_) {
-                    known_.clear();
-                    marked_.clear(); // it may have indexed them
-                    dataVersion_ = version;
-                }
-            }
-            const auto key = std::make_pair(job.slot, job.yearMonth);
-            auto found = known_.find(key);
-            if (found == known_.end()) {
-                const Known stored{db_->readWeek(job.slot, job.yearMonth), weekStoredAt(*db_, job.slot, job.yearMonth)};
-                found = known_.emplace(key, stored).first;
-            }
-            Known &known = found->second;
-            if (known.memos && *known.memos == job.memos) {
-                database.exec("COMMIT"); // nothing changes
-                return true;
-            }
-            const bool stood = !known.storedAt || now - *known.storedAt >= kVersionAfterSeconds;
-            if (known.memos && (job.reason != SaveReason::Edit || stood))
-                keepVersion(database, job.slot, job.yearMonth, *known.memos, known.storedAt.value_or(now), now);
-            db_->writeWeek(job.slot, job.yearMonth, job.memos);
-            setWeekStoredAt(*db_, job.slot, job.yearMonth, now);
-            markChangedDays(job, known.memos);
-            database.exec("COMMIT");
-            known = {job.memos, now};
-        } catch (...) {
-            known_.clear(); // what the database holds is not sure any more
+        // What the database holds is not sure any more when the save fails.
+        auto forget = qScopeGuard([this] {
+            known_.clear();
             marked_.clear();
-            try {
-                database.exec("ROLLBACK");
-            } catch (const DatabaseError &) {
-                // SQLite has rolled back already when it could not go on
+        });
+        Transaction transaction(database);
+        // What this connection wrote last is known, unless another one has written since.
+        {
+            const auto dataVersion = db_->prepared(QStringLiteral("PRAGMA data_version"));
+            const std::int64_t version = dataVersion->next() ? dataVersion->integer(0) : -1;
+            if (version != dataVersion_) {
+                known_.clear();
+                marked_.clear(); // it may have indexed them
+                dataVersion_ = version;
             }
-            throw;
         }
+        const WeekKey &week = *job.week;
+        auto found = known_.find(week);
+        if (found == known_.end())
+            found = known_.emplace(week, Known{db_->readWeek(week), weekStoredAt(*db_, week)}).first;
+        Known &known = found->second;
+        if (known.memos && *known.memos == job.memos) {
+            transaction.commit(); // nothing changes
+            forget.dismiss();
+            return true;
+        }
+        const bool stood = !known.storedAt || now - *known.storedAt >= kVersionAfterSeconds;
+        if (known.memos && (job.reason != SaveReason::Edit || stood))
+            keepVersion(database, week, *known.memos, known.storedAt.value_or(now), now);
+        db_->writeWeek(week, job.memos);
+        setWeekStoredAt(*db_, week, now);
+        markChangedDays(job, known.memos);
+        transaction.commit();
+        forget.dismiss();
+        known = {job.memos, now};
         return true;
     } catch (const std::exception &error) {
         reason = reasonOf(error);
@@ -203,7 +197,7 @@ void NotesWriter::markChangedDays(const Job &job, const std::optional<WeekMemos>
     // While typing goes on in a box, its day is marked already: nothing to write.
     std::vector<Marked> days;
     for (int day = 0; day < kDayBoxCount; ++day) {
-        const Marked marked{job.slot, job.yearMonth, day};
+        const Marked marked{*job.week, day};
         if ((!before || (*before)[day] != job.memos[day]) && !marked_.contains(marked))
             days.push_back(marked);
     }
@@ -211,16 +205,14 @@ void NotesWriter::markChangedDays(const Job &job, const std::optional<WeekMemos>
         return;
     Database &database = db_->database();
     // The index must never cost the notes their save: its changes are undone alone when they fail.
-    database.exec("SAVEPOINT search_index");
     try {
-        for (const auto &[slot, yearMonth, day] : days)
-            markDayChanged(database, slot, yearMonth, day);
-        database.exec("RELEASE search_index");
+        Savepoint savepoint(database, "search_index");
+        for (const auto &[week, day] : days)
+            markDayChanged(database, week, day);
+        savepoint.release();
         marked_.insert(days.begin(), days.end()); // forgotten again if the save rolls back
         daysToIndex_ = true;
     } catch (const DatabaseError &) {
-        database.exec("ROLLBACK TO search_index");
-        database.exec("RELEASE search_index");
         indexBroken_ = true; // made anew after this save
     }
 }
@@ -233,16 +225,11 @@ void NotesWriter::indexChangedDaysNow()
         Database &database = notes().database();
         if (indexBroken_)
             return;
-        database.exec("BEGIN IMMEDIATE");
         try {
+            Transaction transaction(database);
             indexChangedDays(database);
-            database.exec("COMMIT");
+            transaction.commit();
         } catch (const DatabaseError &) {
-            try {
-                database.exec("ROLLBACK");
-            } catch (const DatabaseError &) {
-                // SQLite has rolled back already when it could not go on
-            }
             indexBroken_ = true; // the marks go with it: a rebuild reads every day
             rebuildIndexIfBroken();
         }
@@ -258,15 +245,12 @@ void NotesWriter::rebuildIndexIfBroken()
     marked_.clear(); // a rebuild reads every day and leaves no marks
     Database &database = notes().database();
     try {
-        database.exec("BEGIN IMMEDIATE");
+        Transaction transaction(database);
         rebuildSearchIndex(database);
-        database.exec("COMMIT");
+        transaction.commit();
         indexBroken_ = false;
     } catch (const DatabaseError &) {
-        try {
-            database.exec("ROLLBACK");
-        } catch (const DatabaseError &) {
-        }
+        // tried again after the next save
     }
 }
 

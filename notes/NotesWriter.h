@@ -41,7 +41,7 @@ public:
     ~NotesWriter() override;
 
     // Hands a week's state over and returns at once.
-    void save(int slot, const QString &yearMonth, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
+    void save(const WeekKey &week, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
     // Makes the search index anew, after the saves handed over (a search found it damaged).
     void repairSearchIndex();
     // How long saves must pause before the days they changed are indexed
@@ -60,11 +60,9 @@ signals:
 
 private:
     struct Job {
-        int slot = 0;
-        QString yearMonth;
+        std::optional<WeekKey> week; // none: the search index is made anew
         WeekMemos memos;
         SaveReason reason = SaveReason::Edit;
-        bool repairIndex = false; // no week: the search index is made anew
     };
     void run();
     // The writer thread's connection, opened at first use. Throws DatabaseError.
@@ -89,11 +87,11 @@ private:
         std::optional<WeekMemos> memos;
         std::optional<std::int64_t> storedAt;
     };
-    std::map<std::pair<int, QString>, Known> known_;
+    std::map<WeekKey, Known> known_;
     std::int64_t dataVersion_ = -1;
     bool indexBroken_ = false; // missing or damaged: made anew between saves
     bool daysToIndex_ = false;  // marked days wait for saves to pause
-    using Marked = std::tuple<int, QString, int>; // slot, week key, weekday
+    using Marked = std::pair<WeekKey, int>; // week, weekday
     std::set<Marked> marked_; // by this writer since the index last followed
 
     std::mutex mutex_;

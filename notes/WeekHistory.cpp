@@ -15,15 +15,16 @@ QString memoColumnList()
     return columns;
 }
 
-WeekVersion versionFrom(Statement &select)
+const QString kVersionColumns = QStringLiteral("select id, slot, year_month, stored_at, replaced_at");
+
+std::optional<WeekVersion> versionFrom(Statement &select)
 {
-    WeekVersion version;
-    version.id = select.integer(0);
-    version.slot = int(select.integer(1));
-    version.yearMonth = QString::fromUtf8(select.bytes(2));
-    version.storedAt = select.integer(3);
+    const std::optional<WeekKey> week = WeekKey::fromStored(int(select.integer(1)), QString::fromUtf8(select.bytes(2)));
+    if (!week)
+        return std::nullopt;
+    WeekVersion version{select.integer(0), *week, select.integer(3), select.integer(4), {}};
     for (int day = 0; day < kDayBoxCount; ++day)
-        version.memos[day] = select.bytes(4 + day);
+        version.memos[day] = select.bytes(5 + day);
     return version;
 }
 
@@ -39,35 +40,34 @@ void ensureHistoryTables(Database &db)
             "stored_at INTEGER NOT NULL, PRIMARY KEY (slot, year_month));");
 }
 
-std::optional<std::int64_t> weekStoredAt(NotesDatabase &notes, int slot, const QString &yearMonth)
+std::optional<std::int64_t> weekStoredAt(NotesDatabase &notes, const WeekKey &week)
 {
     const auto select =
         notes.prepared(QStringLiteral("select stored_at from tavi_week_times where slot = ?1 and year_month = ?2"));
-    select->bind(1, std::int64_t(slot));
-    select->bindText(2, yearMonth);
+    select->bind(1, std::int64_t(week.slot()));
+    select->bindText(2, week.yearMonth());
     if (!select->next())
         return std::nullopt;
     return select->integer(0);
 }
 
-void setWeekStoredAt(NotesDatabase &notes, int slot, const QString &yearMonth, std::int64_t at)
+void setWeekStoredAt(NotesDatabase &notes, const WeekKey &week, std::int64_t at)
 {
     const auto upsert =
         notes.prepared(QStringLiteral("insert into tavi_week_times (slot, year_month, stored_at) values (?1, ?2, ?3) "
                                       "on conflict (slot, year_month) do update set stored_at = excluded.stored_at"));
-    upsert->bind(1, std::int64_t(slot));
-    upsert->bindText(2, yearMonth);
+    upsert->bind(1, std::int64_t(week.slot()));
+    upsert->bindText(2, week.yearMonth());
     upsert->bind(3, at);
     upsert->run();
 }
 
-void keepVersion(Database &db, int slot, const QString &yearMonth, const WeekMemos &memos, std::int64_t storedAt,
-                 std::int64_t now)
+void keepVersion(Database &db, const WeekKey &week, const WeekMemos &memos, std::int64_t storedAt, std::int64_t now)
 {
     Statement insert(db, QStringLiteral("insert into tavi_history (slot, year_month, stored_at, replaced_at")
                              + memoColumnList() + QStringLiteral(") values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
-    insert.bind(1, std::int64_t(slot));
-    insert.bindText(2, yearMonth);
+    insert.bind(1, std::int64_t(week.slot()));
+    insert.bindText(2, week.yearMonth());
     insert.bind(3, storedAt);
     insert.bind(4, now);
     for (int day = 0; day < kDayBoxCount; ++day)
@@ -75,23 +75,24 @@ void keepVersion(Database &db, int slot, const QString &yearMonth, const WeekMem
     insert.run();
 }
 
-std::vector<WeekVersion> weekVersions(Database &db, int slot, const QString &yearMonth)
+std::vector<WeekVersion> weekVersions(Database &db, const WeekKey &week)
 {
-    Statement select(db, QStringLiteral("select id, slot, year_month, stored_at") + memoColumnList()
+    Statement select(db, kVersionColumns + memoColumnList()
                              + QStringLiteral(" from tavi_history where slot = ?1 and year_month = ?2 "
                                               "order by stored_at desc, id desc"));
-    select.bind(1, std::int64_t(slot));
-    select.bindText(2, yearMonth);
+    select.bind(1, std::int64_t(week.slot()));
+    select.bindText(2, week.yearMonth());
     std::vector<WeekVersion> versions;
-    while (select.next())
-        versions.push_back(versionFrom(select));
+    while (select.next()) {
+        if (std::optional<WeekVersion> version = versionFrom(select))
+            versions.push_back(std::move(*version));
+    }
     return versions;
 }
 
 std::optional<WeekVersion> weekVersion(Database &db, std::int64_t id)
 {
-    Statement select(db, QStringLiteral("select id, slot, year_month, stored_at") + memoColumnList()
-                             + QStringLiteral(" from tavi_history where id = ?1"));
+    Statement select(db, kVersionColumns + memoColumnList() + QStringLiteral(" from tavi_history where id = ?1"));
     select.bind(1, id);
     if (!select.next())
         return std::nullopt;
@@ -100,15 +101,15 @@ std::optional<WeekVersion> weekVersion(Database &db, std::int64_t id)
 
 void pruneVersions(Database &db, std::int64_t now)
 {
-    Statement old(db, QStringLiteral("delete from tavi_history where stored_at < ?1"));
+    Statement old(db, QStringLiteral("delete from tavi_history where replaced_at < ?1"));
     old.bind(1, now - 90 * kDay);
     old.run();
-    // Older than a week: the newest of each week's day stays.
+    // Replaced over a week ago: the last one replaced on each day stays, for each week.
     Statement thin(db, QStringLiteral(
-                           "delete from tavi_history where stored_at < ?1 and id not in ("
+                           "delete from tavi_history where replaced_at < ?1 and id not in ("
                            " select id from (select id, row_number() over (partition by slot, year_month,"
-                           " date(stored_at, 'unixepoch', 'localtime') order by stored_at desc, id desc) as n"
-                           " from tavi_history where stored_at < ?1) where n = 1)"));
+                           " date(replaced_at, 'unixepoch', 'localtime') order by replaced_at desc, id desc) as n"
+                           " from tavi_history where replaced_at < ?1) where n = 1)"));
     thin.bind(1, now - 7 * kDay);
     thin.run();
 }

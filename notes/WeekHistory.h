@@ -20,9 +20,9 @@ constexpr std::int64_t kVersionAfterSeconds = 10 * 60;
 
 struct WeekVersion {
     std::int64_t id = 0;
-    int slot = 0;
-    QString yearMonth;
-    std::int64_t storedAt = 0; // when this state was written
+    WeekKey week;
+    std::int64_t storedAt = 0;   // when this state was written
+    std::int64_t replacedAt = 0; // when it stopped being the week's state: what its keeping counts from
     WeekMemos memos;
 };
 
@@ -31,19 +31,21 @@ void ensureHistoryTables(Database &db);
 
 // When the week's stored state was written; nothing when it is not known
 // (written before there was a history).
-std::optional<std::int64_t> weekStoredAt(NotesDatabase &notes, int slot, const QString &yearMonth);
-void setWeekStoredAt(NotesDatabase &notes, int slot, const QString &yearMonth, std::int64_t at);
+std::optional<std::int64_t> weekStoredAt(NotesDatabase &notes, const WeekKey &week);
+void setWeekStoredAt(NotesDatabase &notes, const WeekKey &week, std::int64_t at);
 
 // Keeps memos, the week's state stored at storedAt, as a version replaced at now.
-void keepVersion(Database &db, int slot, const QString &yearMonth, const WeekMemos &memos, std::int64_t storedAt,
-                 std::int64_t now);
+void keepVersion(Database &db, const WeekKey &week, const WeekMemos &memos, std::int64_t storedAt, std::int64_t now);
 
 // The week's versions, newest first.
-std::vector<WeekVersion> weekVersions(Database &db, int slot, const QString &yearMonth);
+std::vector<WeekVersion> weekVersions(Database &db, const WeekKey &week);
+// Nothing when there is no such version (or it names no week that can be shown).
 std::optional<WeekVersion> weekVersion(Database &db, std::int64_t id);
 
-// Keeps every version for 7 days, then the newest of each day for 90 days,
-// and nothing older.
+// Keeps every version for 7 days after it was replaced, then the last one
+// replaced on each day for 90 days, and nothing older. Counted from the
+// replacement: a state written long ago and replaced today is kept as long
+// as one written yesterday.
 void pruneVersions(Database &db, std::int64_t now);
 
 } // namespace tavi

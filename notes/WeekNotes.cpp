@@ -1,24 +1,13 @@
 #include "notes/WeekNotes.h"
 
-#include "notes/NotesDatabase.h"
 #include "storage/Database.h"
 
 namespace tavi {
 
-WeekNote readWeekNotes(NotesDatabase &db, int slot, const QString &yearMonth)
+WeekNotes::WeekNotes(NotesStore &store) : store_(store)
 {
-    WeekNote week;
-    if (const std::optional<WeekMemos> memos = db.readWeek(slot, yearMonth)) {
-        for (int day = 0; day < kDayBoxCount; ++day)
-            week[day] = DayNote((*memos)[day]);
-    }
-    return week;
-}
-
-WeekNotes::WeekNotes(NotesDatabase &db, NotesWriter &writer) : db_(db), writer_(writer)
-{
-    saved_ = QObject::connect(&writer_, &NotesWriter::saved, &writer_, [this] { failureTold_ = false; });
-    failed_ = QObject::connect(&writer_, &NotesWriter::saveFailed, &writer_, [this](const QString &reason) {
+    saved_ = QObject::connect(&store_, &NotesStore::saved, &store_, [this] { failureTold_ = false; });
+    failed_ = QObject::connect(&store_, &NotesStore::saveFailed, &store_, [this](const QString &reason) {
         // The edits stay where they are shown and the next save tries again;
         // the user hears of it once, not at every keystroke.
         if (failureTold_)
@@ -35,35 +24,30 @@ WeekNotes::~WeekNotes()
     QObject::disconnect(failed_);
 }
 
-std::optional<WeekNote> WeekNotes::load(int slot, const QString &yearMonth)
+std::optional<WeekNote> WeekNotes::load(const WeekKey &week)
 {
-    writer_.flush(); // the week read is the week last handed over
     shownWeek_.reset();
-    WeekNote week;
+    WeekNote notes;
     try {
-        week = readWeekNotes(db_, slot, yearMonth);
+        notes = store_.load(week);
     } catch (const std::exception &error) {
         if (loadFailed)
             loadFailed(reasonOf(error));
         return std::nullopt;
     }
-    shownWeek_.emplace(slot, yearMonth);
-    return week;
+    shownWeek_ = week;
+    return notes;
 }
 
-void WeekNotes::save(int slot, const QString &yearMonth, const WeekNote &notes, SaveReason reason)
+void WeekNotes::save(const WeekKey &week, const WeekNote &notes, SaveReason reason)
 {
-    if (!shownWeek_ || shownWeek_->first != slot || shownWeek_->second != yearMonth)
-        return;
-    WeekMemos memos;
-    for (int day = 0; day < kDayBoxCount; ++day)
-        memos[day] = notes[day].stored();
-    writer_.save(slot, yearMonth, memos, reason);
+    if (shownWeek_ == week)
+        store_.save(week, notes, reason);
 }
 
 bool WeekNotes::storeAll()
 {
-    return writer_.flush();
+    return store_.flush();
 }
 
 } // namespace tavi

@@ -10,8 +10,7 @@
 #include "notes/WeekExport.h"
 #include "notes/NotesSearch.h"
 #include "notes/WeekHistory.h"
-#include "notes/WeekNotes.h"
-#include "notes/NotesWriter.h"
+#include "notes/NotesStore.h"
 #include "formats/SettingsFiles.h"
 #include "notes/NotesDatabase.h"
 #include "wallpaper/ApplyToDesktop.h"
@@ -78,9 +77,14 @@ struct ParsedArgs {
     // known: options that take a value; knownFlags: options that stand alone.
     ParsedArgs(Args args, std::initializer_list<const char *> known, std::initializer_list<const char *> knownFlags = {})
     {
+        bool optionsEnded = false;
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string arg = args[i];
-            if (!arg.starts_with("--")) {
+            if (arg == "--" && !optionsEnded) {
+                optionsEnded = true; // what follows is text, even when it begins with '-'
+                continue;
+            }
+            if (optionsEnded || !arg.starts_with("--")) {
                 positional.append(QString::fromLocal8Bit(args[i]));
                 continue;
             }
@@ -121,6 +125,40 @@ struct ParsedArgs {
 QString folderOf(const ParsedArgs &parsed)
 {
     return parsed.optional("folder").value_or(tavi::programFolder());
+}
+
+// A whole number from first to last, or a usage error that names the range.
+int numberIn(const QString &text, int first, int last, const std::string &what)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < first || value > last || text.startsWith(u'+') || text.trimmed() != text)
+        throw UsageError(what + " takes a whole number from " + std::to_string(first) + " to " + std::to_string(last));
+    return value;
+}
+
+const tavi::SystemClock &systemClock()
+{
+    static const tavi::SystemClock clock;
+    return clock;
+}
+
+// The notes of a program folder, laid out first as the program's first start
+// would. Access::TakeLock throws FolderLocked while the program runs.
+std::unique_ptr<tavi::NotesStore> openStore(const QString &folder, tavi::NotesStore::Access access)
+{
+    tavi::layOutProgramFolder(folder);
+    return std::make_unique<tavi::NotesStore>(tavi::NotesPaths::of(folder), systemClock(), access);
+}
+
+// The folder's lock for a command that writes files beside the notes.
+tavi::FolderLock lockFolder(const QString &folder)
+{
+    tavi::layOutProgramFolder(folder);
+    std::optional<tavi::FolderLock> lock = tavi::FolderLock::tryTake(tavi::FolderLock::pathIn(folder));
+    if (!lock)
+        throw tavi::FolderLocked();
+    return std::move(*lock);
 }
 
 // The note held in FILE as the notes database would hold it; nothing (with a
@@ -178,10 +216,6 @@ int importMdb(Args args)
 {
     const ParsedArgs parsed(args, {"folder"}, {"replace"});
     const QString source = parsed.onlyPositional();
-    const QString folder = folderOf(parsed);
-    const QString dataFolder = tavi::resolvePath(folder, QStringLiteral("Data"));
-    const QString database = tavi::resolvePath(folder, QStringLiteral("Data\\UserData.db"));
-
     std::vector<tavi::LegacyTable> tables;
     try {
         tables = tavi::legacyNotes(tavi::readAccessFileContained(
@@ -190,23 +224,18 @@ int importMdb(Args args)
         printErr(QStringLiteral("nothing imported: %1").arg(QString::fromUtf8(error.what())));
         return 1;
     }
-    if (!QFileInfo::exists(database)) {
-        if (!QDir().mkpath(dataFolder)) {
-            printErr(QStringLiteral("nothing imported: cannot make the folder %1").arg(dataFolder));
-            return 1;
-        }
-        tavi::createNotesDatabase(database);
-    }
-    tavi::Database db(database);
-    const tavi::ImportReport report = tavi::importLegacyNotes(db, tables, parsed.flags.contains("replace"),
-                                                                    QDateTime::currentSecsSinceEpoch());
+    // Only once the file has been read: a file that cannot be imported leaves the folder as it was.
+    const std::unique_ptr<tavi::NotesStore> store = openStore(folderOf(parsed), tavi::NotesStore::Access::TakeLock);
+    const tavi::ImportReport report =
+        tavi::importLegacyNotes(store->database().database(), tables, parsed.flags.contains("replace"),
+                                systemClock().now().toSecsSinceEpoch());
     if (!report.written) {
         printErr(QStringLiteral("nothing imported: %1 already holds notes for these months "
                                 "(run again with --replace to overwrite them):")
-                     .arg(database));
+                     .arg(store->paths().database));
         for (const QString &conflict : report.conflicts)
             std::fprintf(stderr, "  %s\n", conflict.toUtf8().constData());
-        return 3;
+        return 5;
     }
     for (const tavi::ImportCount &count : report.counts)
         writeOut(QStringLiteral("%1: %2 rows, %3 values\n").arg(count.table).arg(count.rows).arg(count.values).toUtf8());
@@ -231,91 +260,50 @@ int readAccessFileToStdout(const char *path)
     }
 }
 
-QString notesPath(const QString &folder)
-{
-    return tavi::resolvePath(folder, QStringLiteral("Data\\UserData.db"));
-}
-
-int slotOf(const QString &letter)
-{
-    if (letter.size() == 1 && letter[0].toUpper() >= u'A' && letter[0].toUpper() <= u'E')
-        return letter[0].toUpper().unicode() - u'A' + 1;
-    throw UsageError("--slot takes A, B, C, D or E");
-}
-
-// The notes database of a program folder; nothing (with a message) when it cannot be opened.
-std::unique_ptr<tavi::NotesDatabase> openNotes(const QString &folder)
-{
-    auto db = std::make_unique<tavi::NotesDatabase>();
-    const QString database = notesPath(folder);
-    if (!db->open(database)) {
-        printErr(QStringLiteral("cannot open the notes database %1").arg(database));
-        return nullptr;
-    }
-    return db;
-}
-
-// Loads one week from a program folder's notes database as the program
-// reads it; nullopt (with a message) when the database cannot be opened or read.
-std::optional<tavi::WeekNote> loadWeek(const QString &folder, int slot, const QString &yearMonth)
-{
-    const std::unique_ptr<tavi::NotesDatabase> db = openNotes(folder);
-    if (!db)
-        return std::nullopt;
-    try {
-        return tavi::readWeekNotes(*db, slot, yearMonth);
-    } catch (const tavi::DatabaseError &error) {
-        printErr(QStringLiteral("cannot read the week from %1: %2").arg(notesPath(folder), error.reason()));
-        return std::nullopt;
-    }
-}
-
 struct WeekArgs {
     QString folder;
-    int slot = 0;
-    QString yearMonth;
+    tavi::WeekKey week;
 };
 
 // --folder, --slot, --month and --year (default: this year).
 WeekArgs weekArgs(const ParsedArgs &parsed)
 {
-    WeekArgs week;
-    week.folder = folderOf(parsed);
-    week.slot = slotOf(parsed.required("slot"));
-    bool ok = false;
-    const int month = parsed.required("month").toInt(&ok);
-    if (!ok || month < 1 || month > 12)
-        throw UsageError("--month takes 1 to 12");
-    const QString year = parsed.optional("year").value_or(QString::number(QDate::currentDate().year()));
-    if (year.toInt(&ok) <= 0 || !ok)
-        throw UsageError("--year takes a year such as 2026");
-    week.yearMonth = year + QString::number(month);
-    return week;
+    const std::optional<int> slot = tavi::WeekKey::slotOfLetter(parsed.required("slot"));
+    if (!slot)
+        throw UsageError("--slot takes A, B, C, D or E");
+    const int month = numberIn(parsed.required("month"), 1, 12, "--month");
+    const std::optional<QString> year = parsed.optional("year");
+    const int yearNumber = year ? numberIn(*year, tavi::WeekKey::kFirstYear, tavi::WeekKey::kLastYear, "--year")
+                                : systemClock().today().year();
+    return {folderOf(parsed), *tavi::WeekKey::of(yearNumber, month, *slot)};
 }
 
-std::optional<tavi::WeekNote> loadWeek(const ParsedArgs &parsed)
+tavi::WeekNote loadWeek(const ParsedArgs &parsed)
 {
     const WeekArgs week = weekArgs(parsed);
-    return loadWeek(week.folder, week.slot, week.yearMonth);
+    return openStore(week.folder, tavi::NotesStore::Access::Read)->load(week.week);
 }
 
 // Stores a week through the program's own writer, history and backups
 // included, and waits until it is stored: 0, or 1 with the reason.
-int storeWeek(const QString &folder, int slot, const QString &yearMonth, const tavi::WeekMemos &memos,
-              tavi::SaveReason reason)
+int storeWeek(tavi::NotesStore &store, const tavi::WeekKey &week, const tavi::WeekNote &notes)
 {
-    tavi::SystemClock clock;
     QString failure;
-    {
-        tavi::NotesWriter writer(notesPath(folder), tavi::resolvePath(folder, QStringLiteral("Data\\backups")), clock);
-        QObject::connect(&writer, &tavi::NotesWriter::saveFailed, [&](const QString &reason) { failure = reason; });
-        writer.save(slot, yearMonth, memos, reason);
-        if (writer.flush())
-            return 0;
-        QCoreApplication::processEvents(); // the failure's reason
-    }
+    QObject::connect(&store, &tavi::NotesStore::saveFailed, [&](const QString &reason) { failure = reason; });
+    store.save(week, notes);
+    if (store.flush())
+        return 0;
+    QCoreApplication::processEvents(); // the failure's reason
     printErr(QStringLiteral("not stored: %1").arg(failure));
     return 1;
+}
+
+// The TEXT of a command: one positional argument (after "--" when it begins with '-').
+QString textArgument(const ParsedArgs &parsed, const char *what)
+{
+    if (parsed.positional.size() != 1)
+        throw UsageError(std::string("expected ") + what + " (after -- when it begins with -)");
+    return parsed.positional.first();
 }
 
 // search: one line per day that holds TEXT, newest first: year, month, slot,
@@ -323,21 +311,12 @@ int storeWeek(const QString &folder, int slot, const QString &yearMonth, const t
 int searchDays(Args args)
 {
     const ParsedArgs parsed(args, {"folder"});
-    if (parsed.positional.size() != 1 || parsed.positional.first().isEmpty())
+    const QString term = textArgument(parsed, "the TEXT to look for");
+    if (term.isEmpty())
         throw UsageError("expected the TEXT to look for");
-    const QString term = parsed.positional.first();
-    const std::unique_ptr<tavi::NotesDatabase> db = openNotes(folderOf(parsed));
-    if (!db)
-        return 1;
     std::vector<tavi::SearchHit> hits;
     try {
-        if (!tavi::hasSearchIndex(db->database())) {
-            // An older database: made once, here, in one transaction.
-            db->database().exec("BEGIN IMMEDIATE");
-            tavi::rebuildSearchIndex(db->database());
-            db->database().exec("COMMIT");
-        }
-        hits = tavi::searchNotes(db->database(), term, std::numeric_limits<int>::max());
+        hits = openStore(folderOf(parsed), tavi::NotesStore::Access::Read)->search(term, std::numeric_limits<int>::max());
     } catch (const tavi::DatabaseError &error) {
         printErr(QStringLiteral("cannot search (tavi-cli reindex makes the index anew): %1").arg(error.reason()));
         return 1;
@@ -359,18 +338,7 @@ int searchDays(Args args)
 // reindex: makes the search index anew from every week.
 int reindex(Args args)
 {
-    const std::unique_ptr<tavi::NotesDatabase> db = openNotes(folderOf(ParsedArgs(args, {"folder"})));
-    if (!db)
-        return 1;
-    tavi::Database &database = db->database();
-    database.exec("BEGIN IMMEDIATE");
-    try {
-        tavi::rebuildSearchIndex(database);
-        database.exec("COMMIT");
-    } catch (...) {
-        database.exec("ROLLBACK");
-        throw;
-    }
+    openStore(folderOf(ParsedArgs(args, {"folder"})), tavi::NotesStore::Access::TakeLock)->reindex();
     return 0;
 }
 
@@ -379,31 +347,20 @@ int setDay(Args args)
 {
     const ParsedArgs parsed(args, {"folder", "slot", "month", "year", "day"});
     const WeekArgs week = weekArgs(parsed);
-    bool ok = false;
-    const int day = parsed.required("day").toInt(&ok);
-    if (!ok || day < 1 || day > tavi::kDayBoxCount)
-        throw UsageError("--day takes 1 (Monday) to 6 (Saturday and Sunday)");
-    if (parsed.positional.size() != 1)
-        throw UsageError("expected the day's TEXT");
-    const std::optional<tavi::WeekNote> notes = loadWeek(week.folder, week.slot, week.yearMonth);
-    if (!notes)
-        return 1;
-    tavi::WeekMemos memos;
-    for (int i = 0; i < tavi::kDayBoxCount; ++i)
-        memos[i] = (*notes)[i].stored();
-    memos[day - 1] = tavi::DayNote::fromPlainText(parsed.positional.first()).stored();
-    return storeWeek(week.folder, week.slot, week.yearMonth, memos, tavi::SaveReason::Edit);
+    const int day = numberIn(parsed.required("day"), 1, tavi::kDayBoxCount, "--day (1 Monday .. 6 Saturday and Sunday)");
+    const QString text = textArgument(parsed, "the day's TEXT");
+    const std::unique_ptr<tavi::NotesStore> store = openStore(week.folder, tavi::NotesStore::Access::TakeLock);
+    tavi::WeekNote notes = store->load(week.week);
+    notes[day - 1] = tavi::DayNote::fromPlainText(text);
+    return storeWeek(*store, week.week, notes);
 }
 
 // history: one line per kept version of a week.
 int printHistory(Args args)
 {
     const WeekArgs week = weekArgs(ParsedArgs(args, {"folder", "slot", "month", "year"}));
-    const std::unique_ptr<tavi::NotesDatabase> db = openNotes(week.folder);
-    if (!db)
-        return 1;
     QString out;
-    for (const tavi::WeekVersion &version : tavi::weekVersions(db->database(), week.slot, week.yearMonth)) {
+    for (const tavi::WeekVersion &version : openStore(week.folder, tavi::NotesStore::Access::Read)->versions(week.week)) {
         out += QStringLiteral("%1  %2 ").arg(version.id).arg(
             QDateTime::fromSecsSinceEpoch(version.storedAt).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         for (const QByteArray &memo : version.memos)
@@ -418,31 +375,51 @@ int printHistory(Args args)
 int restoreVersion(Args args)
 {
     const ParsedArgs parsed(args, {"folder", "version"});
-    const QString folder = folderOf(parsed);
-    bool ok = false;
-    const qint64 id = parsed.required("version").toLongLong(&ok);
-    if (!ok)
-        throw UsageError("--version takes a version's number (see history)");
-    const std::unique_ptr<tavi::NotesDatabase> db = openNotes(folder);
-    if (!db)
-        return 1;
-    const std::optional<tavi::WeekVersion> version = tavi::weekVersion(db->database(), id);
-    if (!version) {
-        printErr(QStringLiteral("no version %1 in %2").arg(id).arg(notesPath(folder)));
+    const qint64 id = numberIn(parsed.required("version"), 1, std::numeric_limits<int>::max(),
+                               "--version (a version's number, see history)");
+    const std::unique_ptr<tavi::NotesStore> store = openStore(folderOf(parsed), tavi::NotesStore::Access::TakeLock);
+    if (!store->restore(id)) {
+        printErr(QStringLiteral("no version %1 in %2").arg(id).arg(store->paths().database));
         return 1;
     }
-    return storeWeek(folder, version->slot, version->yearMonth, version->memos, tavi::SaveReason::Restore);
+    return 0;
+}
+
+// backups: the daily copies, newest first: their day and file.
+int listBackups(Args args)
+{
+    const std::unique_ptr<tavi::NotesStore> store =
+        openStore(folderOf(ParsedArgs(args, {"folder"})), tavi::NotesStore::Access::Read);
+    QString out;
+    for (const tavi::DailyCopy &copy : store->backups())
+        out += copy.day.toString(Qt::ISODate) + QStringLiteral("  ") + copy.path + u'\n';
+    writeOut(out.toUtf8());
+    return 0;
+}
+
+// restore-backup: the day's copy becomes the notes database again; the current one is kept first.
+int restoreBackup(Args args)
+{
+    const ParsedArgs parsed(args, {"folder"});
+    const QDate day = QDate::fromString(textArgument(parsed, "the DATE of a copy (YYYY-MM-DD, see backups)"), Qt::ISODate);
+    if (!day.isValid())
+        throw UsageError("DATE is written YYYY-MM-DD (see backups)");
+    const QString folder = folderOf(parsed);
+    const tavi::FolderLock lock = lockFolder(folder);
+    const QString kept = tavi::NotesStore::restoreBackup(tavi::NotesPaths::of(folder), day, systemClock());
+    writeOut(QStringLiteral("restored the copy of %1; the notes as they were are kept in %2\n")
+                 .arg(day.toString(Qt::ISODate), kept)
+                 .toUtf8());
+    return 0;
 }
 
 int printWeek(Args args)
 {
-    const std::optional<tavi::WeekNote> week = loadWeek(ParsedArgs(args, {"folder", "slot", "month", "year"}));
-    if (!week)
-        return 1;
+    const tavi::WeekNote week = loadWeek(ParsedArgs(args, {"folder", "slot", "month", "year"}));
     QString out;
     for (int day = 0; day < tavi::kDayBoxCount; ++day) {
         out += tavi::weekdayHeading(day + 1) + u'\n';
-        const QString text = withLineFeeds((*week)[day].plainText());
+        const QString text = withLineFeeds(week[day].plainText());
         if (!text.isEmpty())
             out += text + u'\n';
         if (day + 1 < tavi::kDayBoxCount)
@@ -456,11 +433,9 @@ int exportWeek(Args args)
 {
     const ParsedArgs parsed(args, {"folder", "slot", "month", "year"});
     const QString out = parsed.onlyPositional();
-    const std::optional<tavi::WeekNote> week = loadWeek(parsed);
-    if (!week)
-        return 1;
+    const tavi::WeekNote week = loadWeek(parsed);
     try {
-        tavi::writeExport(out, tavi::exportLines(tavi::plainTexts(*week)));
+        tavi::writeExport(out, tavi::exportLines(tavi::plainTexts(week)));
     } catch (const tavi::FileError &error) {
         printErr(QString::fromUtf8(error.what()));
         return 1;
@@ -486,15 +461,16 @@ int applyWeek(Args args)
 {
     const ParsedArgs parsed(args, {"folder"});
     const QString folder = folderOf(parsed);
+    const tavi::FolderLock lock = lockFolder(folder); // the pictures and the list are written
     const QString data = tavi::resolvePath(folder, QStringLiteral("Data"));
     const std::optional<QStringList> settings = tavi::readLineFile(tavi::resolvePath(data, QStringLiteral("FormSize.ini")));
     const tavi::WindowSettings shown = tavi::parseWindowSettings(settings.value_or(QStringList()), QRect(0, 0, 1920, 1080));
-    const QString month = shown.month.value_or(QString::number(QDate::currentDate().month()));
-
-    const std::optional<tavi::WeekNote> week =
-        loadWeek(folder, shown.slot, QString::number(QDate::currentDate().year()) + month);
-    if (!week)
-        return 1;
+    const QDate today = systemClock().today();
+    const std::optional<tavi::WeekKey> key =
+        tavi::WeekKey::of(today.year(), shown.month ? shown.month->toInt() : today.month(), shown.slot);
+    const tavi::WeekNote week =
+        tavi::NotesStore(tavi::NotesPaths::of(folder), systemClock(), tavi::NotesStore::Access::Read)
+            .load(key.value_or(*tavi::WeekKey::of(today.year(), today.month(), 1)));
 
     tavi::BackgroundList backgrounds;
     backgrounds.load(tavi::resolvePath(data, QStringLiteral("BGPicList.ini")), false);
@@ -504,7 +480,7 @@ int applyWeek(Args args)
     tavi::WallpaperSetter setter(environment, runner, bus);
     try {
         const tavi::ApplyResult result =
-            tavi::applyWeekToDesktop(tavi::plainTexts(*week), backgrounds,
+            tavi::applyWeekToDesktop(tavi::plainTexts(week), backgrounds,
                                      tavi::resolvePath(folder, QStringLiteral("source\\DeskTopBG\\")),
                                      tavi::wallpaperThrough(setter));
         writeOut(QStringLiteral("wallpaper set by %1: %2 (background %3)\n")
@@ -621,17 +597,25 @@ const Command commands[] = {
      "make DIR a program folder: Data/, source/DeskTopBG/ and whichever of the empty notes database, the "
      "no-password file and A1.bmp is missing (never overwrites); print the files it made",
      layOutFolder},
-    {"search", "search [--folder DIR] TEXT",
+    {"search", "search [--folder DIR] [--] TEXT",
      "print each day that holds TEXT (any year, newest first): year, month, slot, weekday and its line", searchDays},
     {"reindex", "reindex [--folder DIR]", "make the search index anew from every week", reindex},
-    {"set-day", "set-day [--folder DIR] --slot A..E --month N [--year YYYY] --day 1..6 TEXT",
+    {"set-day", "set-day [--folder DIR] --slot A..E --month N [--year YYYY] --day 1..6 [--] TEXT",
      "store a day's plain text through the program's own save path (history included)", setDay},
     {"history", "history [--folder DIR] --slot A..E --month N [--year YYYY]",
      "print one line per kept version of a week: its number, time and characters per day", printHistory},
     {"restore", "restore [--folder DIR] --version ID",
      "put a kept version back as its week (the state it replaces is kept too)", restoreVersion},
     {"import-mdb", "import-mdb [--folder DIR] [--replace] FILE.mdb",
-     "copy every note of the Windows version's Access database into DIR's notes database", importMdb},
+     "copy every note of the Windows version's Access database into DIR's notes database "
+     "(exit 5, nothing written: DIR holds notes for those months already)",
+     importMdb},
+    {"backups", "backups [--folder DIR]", "print the daily copies of the notes database, newest first: day and file",
+     listBackups},
+    {"restore-backup", "restore-backup [--folder DIR] DATE",
+     "put the daily copy of DATE (YYYY-MM-DD) back as the notes database; the current one is kept beside the "
+     "copies first",
+     restoreBackup},
 };
 
 int usage(FILE *out)
@@ -640,7 +624,12 @@ int usage(FILE *out)
     for (const Command &command : commands)
         std::fprintf(out, "  %s\n      %s\n", command.usage, command.summary);
     std::fprintf(out, "\nWithout --folder: the folder of tavi-cli when a Data/ folder stands beside it, "
-                      "else $XDG_DATA_HOME/tavi (~/.local/share/tavi), as the program itself decides.\n");
+                      "else $XDG_DATA_HOME/tavi (~/.local/share/tavi), as the program itself decides; a folder "
+                      "is laid out first as the program's first start would.\n"
+                      "\"--\" ends the options: a TEXT that begins with - follows it.\n"
+                      "\nexit status: 0 done; 1 failed (the reason is printed); 2 wrong arguments; 3 nothing was "
+                      "written: the program is running on this folder (set-day, restore, import-mdb, reindex, "
+                      "apply, restore-backup write; the other commands work while it runs); 5 see import-mdb.\n");
     return out == stdout ? 0 : 2;
 }
 
@@ -676,6 +665,13 @@ int main(int argc, char **argv)
         } catch (const UsageError &error) {
             std::fprintf(stderr, "tavi-cli: %s\nusage: tavi-cli %s\n", error.what(), command.usage);
             return 2;
+        } catch (const tavi::FolderLocked &error) {
+            printErr(QString::fromUtf8(error.what()));
+            return 3;
+        } catch (const tavi::DatabaseError &error) {
+            const QString what = QString::fromUtf8(error.what());
+            printErr(error.reason() == what ? what : QStringLiteral("%1 (%2)").arg(error.reason(), what));
+            return 1;
         } catch (const std::exception &error) {
             printErr(QString::fromUtf8(error.what()));
             return 1;

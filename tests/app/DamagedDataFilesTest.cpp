@@ -51,13 +51,13 @@ constexpr char kPassword[] = "secret";
 const Cell kCells[] = {
     // Bounds that are no number, or none a window can have, take the default; the close writes the window back.
     {"FormSize.ini", Damage::Empty, Start::Works, "slot 1, 187,115 906x540, week 20106", "", MOVED("1", "6")},
-    {"FormSize.ini", Damage::Junk, Start::Works, "slot 1, 187,115 906x540, week <80 chars>", "", MOVED("1", "6")},
+    // A month that names none shows today's, so nothing is stored under a key no month shows.
+    {"FormSize.ini", Damage::Junk, Start::Works, "slot 1, 187,115 906x540, week 20106", "", MOVED("1", "6")},
     {"FormSize.ini", Damage::HugeLine, Start::Works, "slot 1, 187,115 906x540, week 20106", "", MOVED("1", "6")},
     {"FormSize.ini", Damage::BadGbk, Start::Works, "slot 1, 187,115 906x540, week 20106", "", MOVED("1", "6")},
     {"FormSize.ini", Damage::Truncated, Start::Works, "slot 2, 187,115 1000x600, week 20106", "", MOVED("2", "6")},
-    {"FormSize.ini", Damage::Negative, Start::Works, "slot 1, -99999,-99999 906x540, week 2010-6", "",
-     MOVED("1", "-6")},
-    {"FormSize.ini", Damage::HugeNumbers, Start::Works, "slot 1, 187,115 906x540, week 201099", "", MOVED("1", "99")},
+    {"FormSize.ini", Damage::Negative, Start::Works, "slot 1, -99999,-99999 906x540, week 20106", "", MOVED("1", "6")},
+    {"FormSize.ini", Damage::HugeNumbers, Start::Works, "slot 1, 187,115 906x540, week 20106", "", MOVED("1", "6")},
     {"FormSize.ini", Damage::Folder, Start::Works, "slot 1, 187,115 906x540, week 20106", "error error", nullptr,
      false},
     {"FormSize.ini", Damage::ReadOnly, Start::Works, "slot 2, 30,40 1000x600, week 20106", "", MOVED("2", "6")},

@@ -52,7 +52,7 @@ protected:
     // Waits until the writer has stored every save, then lets its reports through.
     void stored()
     {
-        program->notesWriter().flush();
+        program->notes().flush();
         QCoreApplication::processEvents();
     }
     QColor buttonColour(int slot) const
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, AClearedWeekComesBackFromTheHistoryWindow)
     stored();
     EXPECT_EQ(box(1)->toPlainText(), QStringLiteral("plan"));
     EXPECT_EQ(DayNote(inspector.memo(QStringLiteral("tb_A"), QStringLiteral("20106"), 0)).plainText(), QStringLiteral("plan"));
-    EXPECT_EQ(weekVersions(inspector.database(), 1, QStringLiteral("20106")).size(), 2u); // the empty week too
+    EXPECT_EQ(weekVersions(inspector.database(), test::weekKey(1, QStringLiteral("20106"))).size(), 2u); // the empty week too
 }
 
 TEST_F(MainWindowTest, CtrlFFindsAnyYearAndShowsTheDayWithItsMatchSelected)

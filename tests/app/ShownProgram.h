@@ -41,7 +41,7 @@ protected:
     // Waits until the writer has stored every save, then lets its reports through.
     void stored()
     {
-        program->notesWriter().flush();
+        program->notes().flush();
         QCoreApplication::processEvents();
     }
     QAction *item(QMenu *menu, const char *name) const { return menuItem(menu, name); }

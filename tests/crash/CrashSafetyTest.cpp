@@ -198,7 +198,7 @@ bool wholeRound(const WeekMemos &memos)
 QStringList versionProblems(Database &db, const QString &where)
 {
     QStringList problems;
-    for (const WeekVersion &version : weekVersions(db, crash::kSlot, crash::yearMonth())) {
+    for (const WeekVersion &version : weekVersions(db, test::weekKey(crash::kSlot, crash::yearMonth()))) {
         if (!wholeRound(version.memos))
             problems.append(where + QStringLiteral(": version %1 is no whole round: ").arg(version.id)
                             + describe(std::optional<WeekMemos>(version.memos)));
@@ -221,7 +221,7 @@ QStringList backupProblems(const QString &folder)
             const QString verdict = copy.database().integrityCheck();
             if (verdict != QLatin1String("ok"))
                 problems.append(name + QStringLiteral(": integrity_check: ") + verdict);
-            const std::optional<WeekMemos> memos = copy.readWeek(crash::kSlot, crash::yearMonth());
+            const std::optional<WeekMemos> memos = copy.readWeek(test::weekKey(crash::kSlot, crash::yearMonth()));
             if (memos && !wholeRound(*memos) && !weekHolds(memos, 0))
                 problems.append(name + QStringLiteral(": the week is no whole round: ") + describe(memos));
             problems += versionProblems(copy.database(), name);
@@ -265,7 +265,7 @@ KillResult checkFolder(const QString &folder, const std::vector<qint64> &rounds)
                 integrity.append(QString::fromUtf8(check.bytes(0)));
             if (integrity != QStringList{QStringLiteral("ok")})
                 result.problems.append(QStringLiteral("integrity_check: ") + integrity.join(u'\n'));
-            const std::optional<WeekMemos> memos = dm.readWeek(crash::kSlot, crash::yearMonth());
+            const std::optional<WeekMemos> memos = dm.readWeek(test::weekKey(crash::kSlot, crash::yearMonth()));
             const auto found =
                 std::find_if(rounds.begin(), rounds.end(), [&](qint64 n) { return weekHolds(memos, n); });
             if (found == rounds.end())

@@ -48,15 +48,12 @@ int main(int argc, char **argv)
     try {
         RoundClock clock;
         clock.round = n;
-        NotesDatabase db;
-        if (!db.open(crash::databasePath(folder))) {
-            std::fprintf(stderr, "crash-save-loop: cannot open the notes database\n");
-            return 1;
-        }
-        NotesWriter writer(crash::databasePath(folder), crash::backupFolder(folder), clock);
-        WeekNotes notes(db, writer);
+        NotesStore store({crash::databasePath(folder), crash::backupFolder(folder), {}}, clock,
+                         NotesStore::Access::LockHeld);
+        WeekNotes notes(store);
+        const WeekKey shown = *WeekKey::fromStored(crash::kSlot, crash::yearMonth());
         // save() writes only the week it loaded.
-        if (!notes.load(crash::kSlot, crash::yearMonth())) {
+        if (!notes.load(shown)) {
             std::fprintf(stderr, "crash-save-loop: the week did not load\n");
             return 1;
         }
@@ -66,7 +63,7 @@ int main(int argc, char **argv)
             WeekNote week;
             for (int day = 0; day < kDayBoxCount; ++day)
                 week[day] = DayNote::fromPlainText(crash::dayText(n, day));
-            notes.save(crash::kSlot, crash::yearMonth(), week);
+            notes.save(shown, week);
             // A round is acknowledged only when the writer says its week is stored.
             if (!notes.storeAll()) {
                 std::fprintf(stderr, "crash-save-loop: round %lld was not stored\n", static_cast<long long>(n));

@@ -30,7 +30,7 @@ TEST(DailyBackup, OneCheckedCopyADayKeepingSevenDaysAndFourWeeks)
     // A copy is a whole database holding the notes.
     NotesDatabase copy;
     ASSERT_TRUE(copy.open(dailyBackupPath(backups, QDate(2026, 7, 10))));
-    EXPECT_EQ(copy.readWeek(1, QStringLiteral("20266"))->at(0), QByteArray("kept"));
+    EXPECT_EQ(copy.readWeek(test::weekKey(1, QStringLiteral("20266")))->at(0), QByteArray("kept"));
 }
 
 TEST(DailyBackup, ACopyThatFailsItsCheckIsDeletedAndTold)

@@ -138,9 +138,9 @@ TEST_F(LegacyImport, ConflictsWriteNothingUnlessReplaced)
     EXPECT_EQ(inspect.memo(QStringLiteral("tb_A"), QStringLiteral("20266"), 0), QByteArray("first"));
     NotesDatabase dm;
     ASSERT_TRUE(dm.open(folder.databasePath()));
-    EXPECT_EQ(dm.readWeek(1, QStringLiteral("20266"))->at(0), QByteArray("first"));
+    EXPECT_EQ(dm.readWeek(test::weekKey(1, QStringLiteral("20266")))->at(0), QByteArray("first"));
     // The week replaced is kept as a version.
-    const std::vector<WeekVersion> kept = weekVersions(db, 1, QStringLiteral("20266"));
+    const std::vector<WeekVersion> kept = weekVersions(db, test::weekKey(1, QStringLiteral("20266")));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].memos[0], QByteArray("mine"));
 }

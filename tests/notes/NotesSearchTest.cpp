@@ -26,7 +26,7 @@ protected:
         int day = 0;
         for (const char *text : days)
             memos[day++] = DayNote::fromPlainText(QString::fromUtf8(text)).stored();
-        writer->save(slot, QString::fromLatin1(yearMonth), memos);
+        writer->save(test::weekKey(slot, QString::fromLatin1(yearMonth)), memos);
         ASSERT_TRUE(writer->flush());
     }
     // "2025-12 B1: words" for each hit.

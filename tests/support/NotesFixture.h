@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/NotesDatabase.h"
+#include "notes/WeekKey.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -58,6 +59,12 @@ public:
 private:
     Database db_;
 };
+
+// The week of a stored key ("20266") in a slot; the key must name a month.
+inline WeekKey weekKey(int slot, const QString &yearMonth)
+{
+    return WeekKey::fromStored(slot, yearMonth).value();
+}
 
 class FakeClock : public Clock {
 public:

@@ -114,12 +114,10 @@ TEST(Cli, WithoutFolderItUsesThePerUserFolder)
     const QStringList week{QStringLiteral("--slot"), QStringLiteral("A"), QStringLiteral("--month"), QStringLiteral("6"),
                            QStringLiteral("--year"), QStringLiteral("2026")};
 
-    EXPECT_EQ(run(QStringList{QStringLiteral("week")} + week).first, 1); // nothing laid out yet
-    const auto [laidOut, made] = run({QStringLiteral("lay-out-folder"), folder});
-    ASSERT_EQ(laidOut, 0);
-    EXPECT_EQ(made.split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{folder + "/Data/UserData.db", folder + "/Data/loginstr.db", folder + "/source/DeskTopBG/A1.bmp"}));
+    // A new user's first command lays the folder out, as the program's first start would.
     ASSERT_EQ(run(QStringList{QStringLiteral("set-day")} + week + QStringList{QStringLiteral("--day"), QStringLiteral("1"), QStringLiteral("开会")}).first, 0);
+    for (const char *file : {"/Data/UserData.db", "/Data/loginstr.db", "/source/DeskTopBG/A1.bmp"})
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1String(file))) << file;
     EXPECT_EQ(run({QStringLiteral("lay-out-folder"), folder}), std::pair(0, QString())); // nothing is made again
     EXPECT_TRUE(run(QStringList{QStringLiteral("week")} + week).second.contains(QStringLiteral("开会")));
     EXPECT_EQ(DayNote(test::NotesInspector(folder + QStringLiteral("/Data/UserData.db")).memo(QStringLiteral("tb_A"), QStringLiteral("20266"), 0)).plainText(),
@@ -156,8 +154,12 @@ TEST(Cli, WeekPrintsTheSixBoxesUnderTheirHeadings)
     const CliRun badSlot = cli({QStringLiteral("week"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--slot"),
                              QStringLiteral("F"), QStringLiteral("--month"), QStringLiteral("3")});
     EXPECT_EQ(badSlot.exitCode, 2);
-    QTemporaryDir empty;
-    const CliRun noDatabase = cli({QStringLiteral("week"), QStringLiteral("--folder"), empty.path(), QStringLiteral("--slot"),
+    QTemporaryDir damaged;
+    ASSERT_TRUE(QDir().mkpath(damaged.filePath(QStringLiteral("Data"))));
+    QFile junk(damaged.filePath(QStringLiteral("Data/UserData.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("not a database") > 0);
+    junk.close();
+    const CliRun noDatabase = cli({QStringLiteral("week"), QStringLiteral("--folder"), damaged.path(), QStringLiteral("--slot"),
                                 QStringLiteral("A"), QStringLiteral("--month"), QStringLiteral("1")});
     EXPECT_EQ(noDatabase.exitCode, 1);
     EXPECT_TRUE(noDatabase.err.contains(QStringLiteral("cannot open the notes database")));
@@ -196,7 +198,7 @@ TEST(Cli, CreateDatabaseNeverOverwrites)
     EXPECT_EQ(cli({QStringLiteral("create-database"), path}).exitCode, 0);
     NotesDatabase dm;
     ASSERT_TRUE(dm.open(path));
-    EXPECT_FALSE(dm.readWeek(5, QStringLiteral("20261")).has_value());
+    EXPECT_FALSE(dm.readWeek(test::weekKey(5, QStringLiteral("20261"))).has_value());
     EXPECT_EQ(cli({QStringLiteral("create-database"), path}).exitCode, 1);
 }
 
@@ -373,7 +375,7 @@ TEST(CliImportMdb, ASecondImportIsRefusedUnlessItReplaces)
         return count.integer(0);
     };
     const CliRun refused = cli(importArgs(folder.folder(), legacyMdb()));
-    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.exitCode, 5);
     for (const char *key : {"tb_A 20266", "tb_A 202612", "tb_B 20266", "tb_C 20266", "tb_D 20251"})
         EXPECT_TRUE(refused.err.contains(QLatin1String(key))) << key;
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--replace")));

@@ -1,0 +1,222 @@
+#include "notes/NotesStore.h"
+
+#include "formats/LineFile.h"
+#include "notes/DailyBackup.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "storage/Database.h"
+#include "storage/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tavi {
+namespace {
+
+DatabaseError cannotOpen(const QString &path)
+{
+    return DatabaseError("cannot open the notes database " + path.toStdString(),
+                         QStringLiteral("无法打开数据库文件 %1").arg(path));
+}
+
+// A folder's entries reach the disk with the folder.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+NotesPaths NotesPaths::of(const QString &programFolder)
+{
+    return {resolvePath(programFolder, QStringLiteral("Data\\UserData.db")),
+            resolvePath(programFolder, QStringLiteral("Data\\backups")), FolderLock::pathIn(programFolder)};
+}
+
+FolderLocked::FolderLocked()
+    : std::runtime_error("the program is running on this folder; close it first (nothing was written)")
+{
+}
+
+NotesStore::NotesStore(const NotesPaths &paths, const Clock &clock, Access access) : paths_(paths)
+{
+    if (access == Access::TakeLock) {
+        try {
+            lock_ = FolderLock::tryTake(paths_.lock);
+        } catch (const std::runtime_error &error) {
+            throw DatabaseError(error.what());
+        }
+        if (!lock_)
+            throw FolderLocked();
+    }
+    if (!notes_.open(paths_.database))
+        throw cannotOpen(paths_.database);
+    if (access == Access::Read)
+        return;
+    // Every edit is stored at once: a database that can only be read would drop them all.
+    if (notes_.database().isReadOnly())
+        throw DatabaseError("the notes database can only be read: " + paths_.database.toStdString(),
+                            QStringLiteral("数据库文件只能读取，不能写入：%1").arg(paths_.database));
+    writer_ = std::make_unique<NotesWriter>(paths_.database, paths_.backups, clock);
+    connect(writer_.get(), &NotesWriter::saved, this, &NotesStore::saved);
+    connect(writer_.get(), &NotesWriter::saveFailed, this, &NotesStore::saveFailed);
+    connect(writer_.get(), &NotesWriter::backupFailed, this, &NotesStore::backupFailed);
+}
+
+NotesStore::~NotesStore() = default; // the writer stores everything before it goes, then the lock goes
+
+WeekNote NotesStore::load(const WeekKey &week)
+{
+    flush(); // the week read is the week last handed over
+    WeekNote notes;
+    if (const std::optional<WeekMemos> memos = notes_.readWeek(week)) {
+        for (int day = 0; day < kDayBoxCount; ++day)
+            notes[day] = DayNote((*memos)[day]);
+    }
+    return notes;
+}
+
+void NotesStore::save(const WeekKey &week, const WeekNote &notes, SaveReason reason)
+{
+    WeekMemos memos;
+    for (int day = 0; day < kDayBoxCount; ++day)
+        memos[day] = notes[day].stored();
+    save(week, memos, reason);
+}
+
+void NotesStore::save(const WeekKey &week, const WeekMemos &memos, SaveReason reason)
+{
+    if (!writer_)
+        throw std::logic_error("the notes were opened for reading only");
+    writer_->save(week, memos, reason);
+}
+
+bool NotesStore::flush()
+{
+    return !writer_ || writer_->flush();
+}
+
+std::vector<SearchHit> NotesStore::search(const QString &term, int limit)
+{
+    flush(); // what was just typed can be found
+    try {
+        return searchNotes(notes_.database(), term, limit);
+    } catch (const DatabaseError &) {
+        // A damaged index is made anew, and asked once more.
+        if (!writer_)
+            throw;
+        writer_->repairSearchIndex();
+        writer_->flush();
+        return searchNotes(notes_.database(), term, limit);
+    }
+}
+
+void NotesStore::reindex()
+{
+    flush();
+    Transaction transaction(notes_.database());
+    rebuildSearchIndex(notes_.database());
+    transaction.commit();
+}
+
+std::vector<WeekVersion> NotesStore::versions(const WeekKey &week)
+{
+    flush(); // every state handed over is listed
+    return weekVersions(notes_.database(), week);
+}
+
+std::optional<WeekVersion> NotesStore::version(std::int64_t id)
+{
+    flush();
+    return weekVersion(notes_.database(), id);
+}
+
+std::optional<WeekKey> NotesStore::restore(std::int64_t id)
+{
+    const std::optional<WeekVersion> chosen = version(id);
+    if (!chosen)
+        return std::nullopt;
+    QString failure;
+    const QMetaObject::Connection told =
+        connect(this, &NotesStore::saveFailed, this, [&failure](const QString &reason) { failure = reason; });
+    save(chosen->week, chosen->memos, SaveReason::Restore);
+    const bool stored = flush();
+    if (!stored) {
+        QCoreApplication::processEvents(); // the failure's reason
+        disconnect(told);
+        throw DatabaseError("the version was not stored", failure);
+    }
+    disconnect(told);
+    return chosen->week;
+}
+
+bool NotesStore::holdsNotes()
+{
+    flush();
+    return notes_.holdsNotes();
+}
+
+std::vector<DailyCopy> NotesStore::backups() const
+{
+    std::vector<DailyCopy> copies;
+    for (const auto &[day, path] : dailyBackups(paths_.backups))
+        copies.push_back({day, path});
+    return copies;
+}
+
+QString NotesStore::restoreBackup(const NotesPaths &paths, const QDate &day, const Clock &clock)
+{
+    const QString copy = dailyBackupPath(paths.backups, day);
+    if (!QFileInfo::exists(copy))
+        throw DatabaseError("no copy of " + day.toString(Qt::ISODate).toStdString(),
+                            QStringLiteral("没有 %1 的备份").arg(day.toString(Qt::ISODate)));
+    {
+        Database check(copy);
+        const QString verdict = check.integrityCheck();
+        if (verdict != QLatin1String("ok"))
+            throw DatabaseError("the copy fails its check", QStringLiteral("备份 %1 没有通过检查：%2").arg(copy, verdict));
+    }
+    // The current notes are kept first, the log's transactions included: a
+    // restore must never cost the user what they wrote since the copy.
+    const QString kept = QDir(paths.backups).filePath(
+        QStringLiteral("UserData-before-restore-%1.db").arg(clock.now().toString(QStringLiteral("yyyy-MM-ddTHHmmss"))));
+    const QString wal = paths.database + QStringLiteral("-wal"), shm = paths.database + QStringLiteral("-shm");
+    if (QFileInfo::exists(paths.database)) {
+        bool copied = false;
+        try {
+            Database current(paths.database);
+            current.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            current.backUpTo(kept);
+            copied = true;
+        } catch (const DatabaseError &) {
+            // Too damaged to be read as a database: its files are kept as they are.
+            QFile::remove(kept);
+        }
+        if (!copied) {
+            writeFileAtomically(kept, readWholeFile(paths.database));
+            if (QFileInfo::exists(wal))
+                writeFileAtomically(kept + QStringLiteral("-wal"), readWholeFile(wal));
+        }
+        syncFolder(paths.backups);
+    }
+    // A log left beside the database would be played onto the copy put back
+    // and damage it: it goes first (what it held is in the kept copy).
+    for (const QString &log : {wal, shm}) {
+        if (QFileInfo::exists(log) && !QFile::remove(log))
+            throw DatabaseError("cannot remove " + log.toStdString(), QStringLiteral("无法删除 %1").arg(log));
+    }
+    syncFolder(QFileInfo(paths.database).absolutePath());
+    writeFileAtomically(paths.database, readWholeFile(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return kept;
+}
+
+} // namespace tavi
