@@ -673,6 +673,9 @@ void MainWindow::colourWeekButtons(int slot)
 
 bool MainWindow::unsavedMayGo(const QString &question)
 {
+    // After a failed load the boxes hold nothing that could be stored: nothing to lose.
+    if (!weekNotes_.shownWeek())
+        return true;
     return weekNotes_.storeAll() || services_.dialogs.askYesNo(this, question);
 }
 

@@ -309,6 +309,58 @@ TEST_F(MainWindowTest, AClearedWeekComesBackFromTheHistoryWindow)
     EXPECT_EQ(weekVersions(inspector.database(), test::weekKey(1, QStringLiteral("20106"))).size(), 2u); // the empty week too
 }
 
+// Putting a version back changes the shown week like a switch: unsaved text
+// is not replaced without the question, and after a failed load the restored
+// week is loaded, so what is typed next is stored.
+TEST_F(MainWindowTest, ARestoreGoesThroughTheGuardOfEveryWeekChange)
+{
+    start();
+    show();
+    box(1)->setContentText(QStringLiteral("plan"));
+    stored();
+    window->clearButton()->click(); // "plan" is kept as a version
+    stored();
+    const auto restoreNewest = [this] {
+        dialogs.whileModal = [](QDialog *shown) {
+            auto *history = static_cast<HistoryDialog *>(shown);
+            ASSERT_GE(history->versionList()->count(), 1);
+            history->versionList()->setCurrentRow(0);
+            history->restoreButton()->click();
+        };
+        item(window->optionsMenu(), "N_History")->trigger();
+        stored();
+    };
+    const QString database = folder.databasePath(), away = database + QStringLiteral(".away");
+
+    // Saves failing: the question comes first, and no keeps the text.
+    ASSERT_TRUE(QFile::rename(database, away));
+    QTest::keyClicks(box(1), QStringLiteral("unsaved"));
+    stored();
+    const auto questions = [this] {
+        return std::count_if(dialogs.shown.begin(), dialogs.shown.end(), [](const auto &s) { return s.kind == "question"; });
+    };
+    const auto asked = questions();
+    restoreNewest();
+    EXPECT_EQ(questions(), asked + 1);
+    EXPECT_EQ(box(1)->toPlainText(), QStringLiteral("unsaved"));
+    ASSERT_TRUE(QFile::rename(away, database));
+
+    // A week that failed to load: the restore loads it, and typing is stored again.
+    window->switchSlot(2);
+    ASSERT_TRUE(QFile::rename(database, away));
+    dialogs.questionAnswers = {true}; // slot 2 cannot be stored either: let it go
+    window->switchSlot(1);
+    EXPECT_TRUE(box(1)->isReadOnly());
+    ASSERT_TRUE(QFile::rename(away, database));
+    restoreNewest();
+    EXPECT_FALSE(box(1)->isReadOnly());
+    EXPECT_EQ(box(1)->toPlainText(), QStringLiteral("plan"));
+    box(1)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box(1), QStringLiteral(" more"));
+    stored();
+    EXPECT_EQ(DayNote(inspector.memo(QStringLiteral("tb_A"), QStringLiteral("20106"), 0)).plainText(), QStringLiteral("plan more"));
+}
+
 TEST_F(MainWindowTest, CtrlFFindsAnyYearAndShowsTheDayWithItsMatchSelected)
 {
     inspector.insertWeek(QStringLiteral("tb_D"), QStringLiteral("20093"),

@@ -91,11 +91,12 @@ TEST_F(SettingsFilesTest, TheMonthInTheFileIsLoaded)
     EXPECT_EQ(window->dayBoxes()[0]->toPlainText(), QStringLiteral("March"));
 }
 
-TEST_F(SettingsFilesTest, AMonthThatIsNoNumberBecomesTheKeyButNotTheLabel)
+// Such a month would store the week under a key that no month shows.
+TEST_F(SettingsFilesTest, AMonthThatNamesNoneShowsTodaysMonth)
 {
     write("FormSize.ini", {"1", "906", "540", "0", "0", "x"});
     start();
-    EXPECT_EQ(window->selectedYearMonth(), QStringLiteral("2010x"));
+    EXPECT_EQ(window->selectedYearMonth(), QStringLiteral("20106"));
     EXPECT_EQ(window->monthLabel()->text(), QStringLiteral("6"));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/NotesFixture.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,26 @@ TEST(WeekHistory, EveryVersionForAWeekThenOneADayForNinetyDays)
     for (const WeekVersion &version : weekVersions(db, test::weekKey(1, QStringLiteral("20266"))))
         left.append(version.replacedAt);
     EXPECT_EQ(left, (QList<std::int64_t>{now - hour, now - 2 * hour, now - 10 * day, now - 89 * day}));
+}
+
+// The version a clear keeps is what the boxes showed last, even when the edit
+// before it was still waiting for the writer.
+TEST_F(WeekNotesTest, AClearKeepsTheLastEditEvenWhileItWaits)
+{
+    ASSERT_TRUE(notes->load(test::weekKey(1, june)));
+    {
+        // Another connection holds the write lock: the writer waits on its first save, the others queue behind it.
+        Database other(folder.databasePath());
+        other.exec("BEGIN IMMEDIATE");
+        notes->save(test::weekKey(1, june), week({"typed first"}));
+        QThread::msleep(100);
+        notes->save(test::weekKey(1, june), week({"typed last"}));
+        notes->save(test::weekKey(1, june), week({}), SaveReason::Clear);
+        other.exec("COMMIT");
+    }
+    ASSERT_TRUE(stored());
+    const std::vector<WeekVersion> versions = store->versions(test::weekKey(1, june));
+    ASSERT_FALSE(versions.empty());
+    EXPECT_EQ(DayNote(versions.front().memos[0]).plainText(), QStringLiteral("typed last"));
+    EXPECT_TRUE(store->load(test::weekKey(1, june))[0].plainText().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "notes/NotesDatabase.h"
+#include "platform/FolderLock.h"
 #include "storage/Database.h"
 #include "pictures/BmpReader.h"
 #include "tests/TestData.h"
@@ -80,6 +81,117 @@ TEST(Cli, SetDayKeepsVersionsThatHistoryListsAndRestorePutsBack)
     const CliRun missing = cli({QStringLiteral("restore"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--version"), QStringLiteral("999")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("no version 999"))) << missing.err.toStdString();
+}
+
+// While the program runs (it holds the folder's lock) a command that writes
+// changes nothing and says why; commands that only read go on working.
+TEST(Cli, WritingCommandsWaitForTheRunningProgramToClose)
+{
+    test::ProgramFolderFixture folder;
+    const QStringList week{QStringLiteral("--folder"), folder.folder(), QStringLiteral("--slot"), QStringLiteral("A"),
+                           QStringLiteral("--month"), QStringLiteral("6"), QStringLiteral("--year"), QStringLiteral("2026")};
+    const QStringList setDay = QStringList{QStringLiteral("set-day")} + week + QStringList{QStringLiteral("--day"), QStringLiteral("1")};
+    ASSERT_EQ(cli(setDay + QStringList{QStringLiteral("before")}).exitCode, 0);
+    const QByteArray stored = test::NotesInspector(folder.databasePath()).memo(QStringLiteral("tb_A"), QStringLiteral("20266"), 0);
+    {
+        const std::optional<FolderLock> program = FolderLock::tryTake(FolderLock::pathIn(folder.folder()));
+        ASSERT_TRUE(program);
+        for (const QStringList &writes :
+             {setDay + QStringList{QStringLiteral("behind its back")},
+              QStringList{QStringLiteral("restore"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--version"), QStringLiteral("1")},
+              QStringList{QStringLiteral("reindex"), QStringLiteral("--folder"), folder.folder()},
+              QStringList{QStringLiteral("apply"), QStringLiteral("--folder"), folder.folder()},
+              QStringList{QStringLiteral("restore-backup"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("2026-06-01")}}) {
+            const CliRun refused = cli(writes);
+            EXPECT_EQ(refused.exitCode, 3) << writes.first().toStdString();
+            EXPECT_TRUE(refused.err.contains(QStringLiteral("the program is running"))) << refused.err.toStdString();
+        }
+        EXPECT_EQ(test::NotesInspector(folder.databasePath()).memo(QStringLiteral("tb_A"), QStringLiteral("20266"), 0), stored);
+        EXPECT_TRUE(cli(QStringList{QStringLiteral("week")} + week).out.contains(QStringLiteral("before")));
+        EXPECT_EQ(cli({QStringLiteral("search"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("before")}).exitCode, 0);
+        EXPECT_EQ(cli(QStringList{QStringLiteral("history")} + week).exitCode, 0);
+        EXPECT_EQ(cli({QStringLiteral("backups"), QStringLiteral("--folder"), folder.folder()}).exitCode, 0);
+    }
+    EXPECT_EQ(cli(setDay + QStringList{QStringLiteral("after")}).exitCode, 0); // the program has closed
+    EXPECT_TRUE(cli(QStringList{QStringLiteral("--help")}).out.contains(QStringLiteral("3 nothing was written")));
+}
+
+// Every value is checked before anything is written, and "--" lets a text begin with '-'.
+TEST(Cli, ArgumentsAreCheckedAndDashDashEndsTheOptions)
+{
+    test::ProgramFolderFixture folder;
+    const auto setDay = [&](const QString &year, const QString &month, const QStringList &text) {
+        return cli(QStringList{QStringLiteral("set-day"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--slot"),
+                               QStringLiteral("A"), QStringLiteral("--year"), year, QStringLiteral("--month"), month,
+                               QStringLiteral("--day"), QStringLiteral("1")} + text);
+    };
+    for (const auto &[year, month] : {std::pair("99999", "7"), {"999", "7"}, {"-2026", "7"}, {"2026", "13"},
+                                      {"2026", "0"}, {"2026", "7x"}, {"two", "7"}}) {
+        const CliRun refused = setDay(QLatin1String(year), QLatin1String(month), {QStringLiteral("x")});
+        EXPECT_EQ(refused.exitCode, 2) << year << ' ' << month;
+    }
+    EXPECT_EQ(test::NotesInspector(folder.databasePath()).rows(QStringLiteral("tb_A")).size(), 0u);
+    // A leading zero names the same year, and the week is stored where that month shows it.
+    ASSERT_EQ(setDay(QStringLiteral("02026"), QStringLiteral("7"), {QStringLiteral("--"), QStringLiteral("--> 下午")}).exitCode, 0);
+    const std::vector<QStringList> rows = test::NotesInspector(folder.databasePath()).rows(QStringLiteral("tb_A"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("20267"));
+    const CliRun found = cli({QStringLiteral("search"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--"), QStringLiteral("-->")});
+    EXPECT_EQ(found.out, QStringLiteral("2026 7 A 星期一 --> 下午\n")) << found.err.toStdString();
+    EXPECT_EQ(setDay(QStringLiteral("2026"), QStringLiteral("7"), {QStringLiteral("--> 下午")}).exitCode, 2); // an unknown option
+}
+
+// A daily copy is put back whole, even where a crash left the database's log
+// behind, and what the notes held before is kept.
+TEST(Cli, RestoreBackupPutsADailyCopyBackAndKeepsTheNotesItReplaces)
+{
+    test::ProgramFolderFixture folder;
+    const QString database = folder.databasePath();
+    const QStringList week{QStringLiteral("--folder"), folder.folder(), QStringLiteral("--slot"), QStringLiteral("A"),
+                           QStringLiteral("--month"), QStringLiteral("6"), QStringLiteral("--year"), QStringLiteral("2026")};
+    const auto setDay = [&](const QString &text) {
+        return cli(QStringList{QStringLiteral("set-day")} + week + QStringList{QStringLiteral("--day"), QStringLiteral("1"), text}).exitCode;
+    };
+    ASSERT_EQ(setDay(QStringLiteral("in the copy")), 0);
+    const QString backups = folder.folder() + QStringLiteral("Data/backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    for (const QFileInfo &made : QDir(backups).entryInfoList(QDir::Files))
+        QFile::remove(made.filePath()); // today's copy, made before the first set-day
+    Database(database).backUpTo(backups + QStringLiteral("/UserData-2026-06-01.db"));
+    ASSERT_EQ(setDay(QStringLiteral("written later")), 0);
+
+    // A crash's leftover: the database file with a log that holds a later transaction.
+    const QByteArray file = test::readFileBytes(database);
+    QByteArray log;
+    {
+        Database crashing(database);
+        crashing.exec("PRAGMA wal_autocheckpoint = 0");
+        crashing.exec("UPDATE tb_A SET MondayCon = 'from the log'");
+        log = test::readFileBytes(database + QStringLiteral("-wal"));
+    }
+    ASSERT_FALSE(log.isEmpty());
+    for (const auto &[path, bytes] : {std::pair(database, file), std::pair(database + QStringLiteral("-wal"), log)}) {
+        QFile put(path);
+        ASSERT_TRUE(put.open(QIODevice::WriteOnly | QIODevice::Truncate) && put.write(bytes) == bytes.size());
+    }
+
+    const CliRun listed = cli({QStringLiteral("backups"), QStringLiteral("--folder"), folder.folder()});
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("2026-06-01  ") + backups + QStringLiteral("/UserData-2026-06-01.db\n")))
+        << listed.out.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("restore-backup"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("2026-13-01")}).exitCode, 2);
+    EXPECT_EQ(cli({QStringLiteral("restore-backup"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("2026-05-01")}).exitCode, 1);
+    const CliRun restored = cli({QStringLiteral("restore-backup"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("2026-06-01")});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+
+    EXPECT_EQ(Database(database).integrityCheck(), QStringLiteral("ok"));
+    EXPECT_TRUE(cli(QStringList{QStringLiteral("week")} + week).out.contains(QStringLiteral("in the copy")));
+    const QStringList kept = QDir(backups).entryList({QStringLiteral("UserData-before-restore-*.db")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(test::NotesInspector(backups + u'/' + kept[0]).memo(QStringLiteral("tb_A"), QStringLiteral("20266"), 0),
+              QByteArray("from the log"));
+    const CliRun after = cli(QStringList{QStringLiteral("set-day")} + week + QStringList{QStringLiteral("--day"), QStringLiteral("1"), QStringLiteral("after the restore")});
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    EXPECT_EQ(QDir(backups).entryList({QStringLiteral("UserData-before-restore-*.db")}).size(), 1); // never cleaned away
 }
 
 TEST(Cli, HelpListsEveryCommand)
