@@ -30,7 +30,8 @@ struct SearchHit {
 // The year and month a week key ("20266", "202612") names; nothing for a key that names none.
 std::optional<std::pair<int, int>> yearMonthOf(const QString &yearMonth);
 
-// Whether the index is there; a missing one is to be built (rebuildSearchIndex).
+// Whether the index is there and of this build's kind; a missing or older one
+// is to be built (rebuildSearchIndex).
 bool hasSearchIndex(Database &db);
 // Makes the index anew from every week the notes database holds: what
 // importing, a damaged index or an older database calls for. Throws DatabaseError.
