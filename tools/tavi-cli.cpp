@@ -43,6 +43,8 @@
 #include <span>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Args = std::span<char *>;
@@ -120,7 +122,9 @@ struct ParsedArgs {
 // --folder, else the folder the program itself uses (see programFolder).
 QString folderOf(const ParsedArgs &parsed)
 {
-    return parsed.optional("folder").value_or(tavi::programFolder());
+    const QString folder = parsed.optional("folder").value_or(tavi::programFolder());
+    tavi::keepToUser(folder); // as the program does at its start
+    return folder;
 }
 
 // The note held in FILE as the notes database would hold it; nothing (with a
@@ -648,6 +652,7 @@ int usage(FILE *out)
 
 int main(int argc, char **argv)
 {
+    ::umask(077); // what it makes is the user's alone, as the notes are
     if (argc < 2)
         return usage(stderr);
     const std::string name = argv[1];
