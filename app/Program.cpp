@@ -32,6 +32,8 @@ QString Program::legacyImportHint() const
 
 bool Program::start()
 {
+    // Folders and files from before the program made them for the user alone.
+    keepToUser(folder_);
     if (kind_ == Folder::PerUser) {
         try {
             layOutProgramFolder(folder_);

@@ -12,6 +12,8 @@
 
 #include <exception>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The last line of the general error report: an error that escaped every
@@ -37,6 +39,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The notes, their copies and the pictures that show them are the user's alone.
+    ::umask(077);
     tavi::useProgramFonts();
     const QString title = QString::fromUtf16(tavi::kApplicationTitle);
     tavi::QtDialogs dialogs(title);

@@ -97,7 +97,8 @@ QString javaScriptString(const QString &text)
 
 std::optional<QString> swayPathArgument(const QString &path)
 {
-    if (std::all_of(path.begin(), path.end(), isPlainPathCharacter))
+    // Outside quotes sway's parser ends a command at a comma (and a semicolon).
+    if (std::all_of(path.begin(), path.end(), [](QChar c) { return c != u',' && isPlainPathCharacter(c); }))
         return path;
     if (std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
         return std::nullopt;

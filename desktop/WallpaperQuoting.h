@@ -22,7 +22,8 @@ std::optional<QString> parseGVariantString(const QByteArray &printed);
 QString javaScriptString(const QString &text);
 
 // A file argument for `swaymsg`: sway parses the joined command line once
-// and then expands the path like a shell word, so the path is escaped for
+// (a comma or semicolon outside quotes ends a command there) and then
+// expands the path like a shell word, so the path is escaped for
 // both. Nothing for paths with control characters, which no quoting survives.
 std::optional<QString> swayPathArgument(const QString &path);
 

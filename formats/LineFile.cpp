@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,38 @@ mode_t toMode(QFileDevice::Permissions permissions)
         if (permissions.testFlag(permission))
             mode |= bit;
     return mode;
+}
+
+// Another user's link is never written through and another user's file never
+// replaced. In a shared folder the kernel refuses to follow another user's
+// link, but renaming over the link's target would get around that. A link of
+// our own to a file of our own is followed. Checked from the name down each
+// link; nothing is opened.
+void refuseOtherUsersFiles(const QString &path)
+{
+    QByteArray name = QFile::encodeName(path);
+    for (int links = 0; links < 40; ++links) { // beyond that the system's own loop check answers
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0)
+            return; // nothing there yet, or a folder we cannot see into: the write says so
+        if (status.st_uid != ::geteuid())
+            throw FileError((S_ISLNK(status.st_mode) ? QStringLiteral("无法写入文件 %1：它是另一个用户的链接")
+                                                     : QStringLiteral("无法写入文件 %1：文件属于另一个用户"))
+                                .arg(path)
+                                .toStdString());
+        if (!S_ISLNK(status.st_mode))
+            return;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (size < 0 || size >= target.size())
+            return;
+        target.truncate(size);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = name.lastIndexOf('/');
+            target.prepend(slash < 0 ? QByteArray() : name.left(slash + 1));
+        }
+        name = target;
+    }
 }
 
 } // namespace
@@ -116,6 +150,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     // Written beside the file under one fixed name, so that a crash between
     // writing and renaming leaves at most one stray file per data file, and
     // the next save reuses it.
+    refuseOtherUsersFiles(path);
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     const QByteArray targetName = QFile::encodeName(target);
@@ -129,7 +164,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
 
     // The new file keeps the old one's permissions unless told otherwise.
     struct stat existing {};
-    mode_t mode = 0666; // less the umask
+    mode_t mode = 0600; // notes are the user's alone
     bool setMode = false;
     if (permissions) {
         mode = toMode(*permissions);

@@ -48,8 +48,9 @@ QByteArray readWholeFile(const QString &path);
 // Replaces path by bytes: path + kTemporarySuffix is written, flushed to disk
 // and renamed over path, so a crash leaves the old file or the new one, never
 // a mix (and at most that one stray file). The new file keeps the old one's
-// permissions, or gets the ones given before it takes the old one's place.
-// Throws FileError with a readable message on failure.
+// permissions, or gets the ones given before it takes the old one's place; a
+// file that is new is the user's alone (0600). Another user's link or file
+// at path is refused. Throws FileError with a readable message on failure.
 extern const char *const kTemporarySuffix; // ".tavi-new"
 void writeFileAtomically(const QString &path, QByteArrayView bytes,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);

@@ -49,7 +49,7 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
     const QString path = dailyBackupPath(folder, today);
     if (QFileInfo::exists(path))
         return std::nullopt;
-    if (!QDir().mkpath(folder))
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw DatabaseError("cannot make the folder " + folder.toStdString(),
                             QStringLiteral("无法建立文件夹 %1").arg(folder));
     // Written under a temporary name: a copy cut short by a crash never passes for the day's copy.

@@ -25,9 +25,14 @@ std::pair<std::int64_t, std::int64_t> newestFirst(std::int64_t row)
 }
 
 // Positions only cost room: candidates are checked against the text anyway.
+// The index holds the text as Qt folds its case, and its tokenizer folds
+// nothing more: SQLite's own folding knows fewer letters than Qt's (Cherokee,
+// for one), so an indexed day would answer otherwise than a marked one, which
+// only Qt checks. The text as shown lies beside it, unindexed.
 void createIndex(Database &db)
 {
-    db.exec("CREATE VIRTUAL TABLE tavi_search USING fts5(text, tokenize = 'trigram', detail = 'none');"
+    db.exec("CREATE VIRTUAL TABLE tavi_search USING fts5(folded, text UNINDEXED,"
+            " tokenize = 'trigram case_sensitive 1', detail = 'none');"
             "CREATE TABLE tavi_search_changed (row INTEGER PRIMARY KEY, slot INTEGER NOT NULL,"
             " yearMonth TEXT NOT NULL, day INTEGER NOT NULL);");
 }
@@ -60,9 +65,10 @@ void indexDay(Database &db, std::int64_t row, const QString &text)
     remove.run();
     if (text.isEmpty())
         return;
-    Statement insert(db, QStringLiteral("insert into tavi_search (rowid, text) values (?1, ?2)"));
+    Statement insert(db, QStringLiteral("insert into tavi_search (rowid, folded, text) values (?1, ?2, ?3)"));
     insert.bind(1, row);
-    insert.bindText(2, text);
+    insert.bindText(2, text.toCaseFolded());
+    insert.bindText(3, text);
     insert.run();
 }
 
@@ -83,14 +89,15 @@ std::map<std::int64_t, QString> changedDays(Database &db)
 // The rows of the index that may hold term: a superset, checked against the text later.
 std::vector<std::int64_t> candidateRows(Database &db, const QString &term)
 {
-    const QList<uint> characters = term.toUcs4(); // the index counts characters, not UTF-16 units
+    const QString folded = term.toCaseFolded(); // as the index holds the texts
+    const QList<uint> characters = folded.toUcs4(); // the index counts characters, not UTF-16 units
     std::vector<std::int64_t> rows;
     const auto collect = [&rows](Statement &select) {
         while (select.next())
             rows.push_back(select.integer(0));
     };
     if (characters.size() >= 3) {
-        // Every trigram of the term (the tokenizer folds their case).
+        // Every trigram of the term.
         QString query;
         for (qsizetype i = 0; i + 3 <= characters.size(); ++i) {
             QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.data() + i), 3);
@@ -104,14 +111,13 @@ std::vector<std::int64_t> candidateRows(Database &db, const QString &term)
         // the rows holding a trigram of the vocabulary that begins with the pair.
         db.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.tavi_search_terms USING fts5vocab(main, tavi_search, instance)");
         Statement select(db, QStringLiteral("select distinct doc from temp.tavi_search_terms where term >= ?1 and term < ?2"));
-        const QString pair = term.toLower();
-        select.bindText(1, pair);
-        select.bindText(2, pair + QString::fromUcs4(U"\U0010FFFF")); // above every third character
+        select.bindText(1, folded);
+        select.bindText(2, folded + QString::fromUcs4(U"\U0010FFFF")); // above every third character
         collect(select);
     } else {
-        // One character: every text is read. SQLite's lower() folds ASCII only; Qt checks the rest.
-        Statement select(db, QStringLiteral("select rowid from tavi_search where instr(lower(text), lower(?1)) > 0"));
-        select.bindText(1, term);
+        // One character: every text is read.
+        Statement select(db, QStringLiteral("select rowid from tavi_search where instr(folded, ?1) > 0"));
+        select.bindText(1, folded);
         collect(select);
     }
     return rows;
@@ -121,8 +127,10 @@ std::vector<std::int64_t> candidateRows(Database &db, const QString &term)
 
 bool hasSearchIndex(Database &db)
 {
+    // An index without the folded text is an older one, to be made anew.
     Statement tables(db, QStringLiteral("select count(*) from sqlite_master where type = 'table'"
-                                        " and name in ('tavi_search', 'tavi_search_changed')"));
+                                        " and (name = 'tavi_search_changed'"
+                                        " or name = 'tavi_search' and instr(sql, 'folded, text UNINDEXED') > 0)"));
     return tables.next() && tables.integer(0) == 2;
 }
 
@@ -214,9 +222,10 @@ std::vector<SearchHit> searchNotes(Database &db, const QString &term, int limit)
                 continue;
             text = QString::fromUtf8(indexed.bytes(0));
         }
+        // Qt compares each character case-folded, as the index holds them.
         const qsizetype at = text.indexOf(term, 0, Qt::CaseInsensitive);
         if (at < 0)
-            continue; // a candidate only, or a case folding the index and Qt do not share
+            continue; // a candidate only
         hits.push_back({int(row / 10000), int(row / 100 % 100), int(row / 10 % 10), int(row % 10), text, at, term.size()});
     }
     return hits;

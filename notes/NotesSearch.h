@@ -29,7 +29,8 @@ struct SearchHit {
     qsizetype length = 0;
 };
 
-// Whether the index is there; a missing one is to be built (rebuildSearchIndex).
+// Whether the index is there and of this build's kind; a missing or older one
+// is to be built (rebuildSearchIndex).
 bool hasSearchIndex(Database &db);
 // Makes the index anew from every week the notes database holds: what
 // importing, a damaged index or an older database calls for. Throws DatabaseError.

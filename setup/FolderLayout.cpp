@@ -10,12 +10,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavi {
 namespace {
 
+constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The folder itself for the user alone; the folders on the way as the umask has it.
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (QFileInfo(path).isDir())
+        return;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())
+        || !QDir().mkdir(path, kUserOnly | QFileDevice::ExeOwner))
         throw FileError("cannot make the folder " + QDir::toNativeSeparators(path).toStdString());
 }
 
@@ -26,13 +39,57 @@ void createDatabaseOnce(const QString &path)
     const QString building = path + QStringLiteral(".tavi-new");
     QFile::remove(building);
     createNotesDatabase(building);
-    if (!QFile::rename(building, path)) {
+    if (!QFile::setPermissions(building, kUserOnly) || !QFile::rename(building, path)) {
         QFile::remove(building);
         throw FileError("cannot make " + path.toStdString());
     }
 }
 
+// The entry name in the folder parent (or a path from the working folder),
+// and everything below it when it is a folder.
+void keepEntryToUser(int parent, const char *name, int depth)
+{
+    struct stat status {};
+    if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_uid != ::geteuid())
+        return;
+    constexpr mode_t othersBits = S_IRWXG | S_IRWXO;
+    if (S_ISREG(status.st_mode)) {
+        if (status.st_mode & othersBits)
+            ::fchmodat(parent, name, status.st_mode & 07777 & ~othersBits, AT_SYMLINK_NOFOLLOW);
+        return;
+    }
+    if (!S_ISDIR(status.st_mode) || depth > 64)
+        return;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(folder, &opened) != 0 || opened.st_ino != status.st_ino || opened.st_dev != status.st_dev
+        || opened.st_uid != ::geteuid()) {
+        ::close(folder);
+        return;
+    }
+    if (opened.st_mode & othersBits)
+        ::fchmod(folder, opened.st_mode & 07777 & ~othersBits);
+    DIR *entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            keepEntryToUser(folder, entry->d_name, depth + 1);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
+
+void keepToUser(const QString &folder)
+{
+    for (const char *below : {"Data", "source\\DeskTopBG"})
+        keepEntryToUser(AT_FDCWD, QFile::encodeName(resolvePath(folder, QLatin1String(below))).constData(), 0);
+}
 
 QStringList layOutProgramFolder(const QString &folder)
 {

@@ -42,6 +42,8 @@
 #include <span>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Args = std::span<char *>;
@@ -124,7 +126,9 @@ struct ParsedArgs {
 // --folder, else the folder the program itself uses (see programFolder).
 QString folderOf(const ParsedArgs &parsed)
 {
-    return parsed.optional("folder").value_or(tavi::programFolder());
+    const QString folder = parsed.optional("folder").value_or(tavi::programFolder());
+    tavi::keepToUser(folder); // as the program does at its start
+    return folder;
 }
 
 // A whole number from first to last, or a usage error that names the range.
@@ -637,6 +641,7 @@ int usage(FILE *out)
 
 int main(int argc, char **argv)
 {
+    ::umask(077); // what it makes is the user's alone, as the notes are
     if (argc < 2)
         return usage(stderr);
     const std::string name = argv[1];

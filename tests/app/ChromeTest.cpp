@@ -12,9 +12,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,12 @@ TEST_F(ChromeTest, OptionsMenuItemsInOrderAndWhatHelpAndFeedbackShow)
     for (QAction *action : window->optionsMenu()->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(captions, (QStringList{"内容导出", "查找…", "历史版本…", "-", "登陆密码", "帮助说明", "意见反馈", "-", "退出程序"}));
+    // The panel's tips send the user only to items the menu has; the clear's tip to its way back.
+    const QString tips = QTextDocumentFragment::fromHtml(panelPageHtml(QDate(2026, 6, 1), 2026, 6)).toPlainText();
+    for (const QRegularExpressionMatch &named : QRegularExpression(QStringLiteral("选项 → (\\S+)")).globalMatch(tips))
+        EXPECT_TRUE(captions.contains(named.captured(1))) << named.captured(1).toStdString();
+    const QString clearTip = tips.section(QStringLiteral("内容清空："), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(clearTip.contains(QStringLiteral("选项 → 历史版本…"))) << clearTip.toStdString();
     item(window->optionsMenu(), "N_help")->trigger();
     item(window->optionsMenu(), "N_Submit")->trigger();
     // Help is the program's own page; feedback opens the issue page only when the build names one.

@@ -547,8 +547,16 @@ TEST(ProgramStart, APerUserFolderIsLaidOutAtTheFirstStartAndKeptAfterwards)
     test::FakeDialogs dialogs;
     EXPECT_EQ(startIn(folder, dialogs), std::pair(true, 0));
     EXPECT_TRUE(dialogs.shown.empty());
-    for (const char *file : {"Data/UserData.db", "Data/loginstr.db", "source/DeskTopBG/A1.bmp", "Data/FormSize.ini"})
+    // Everything there for the user alone, whatever the umask.
+    const QFileDevice::Permissions userOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser;
+    for (const char *file : {"Data/UserData.db", "Data/loginstr.db", "source/DeskTopBG/A1.bmp", "Data/FormSize.ini"}) {
         EXPECT_TRUE(QFileInfo(folder + QLatin1String(file)).size() > 0) << file;
+        EXPECT_EQ(QFile::permissions(folder + QLatin1String(file)), userOnly) << file;
+    }
+    for (const char *subfolder : {"Data", "source/DeskTopBG"})
+        EXPECT_EQ(QFile::permissions(folder + QLatin1String(subfolder)),
+                  userOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser) << subfolder;
 
     test::NotesInspector(folder + QStringLiteral("Data/UserData.db"))
         .insertWeek(QStringLiteral("tb_A"), QStringLiteral("20106"), WeekMemos{"{\\rtf1 plan\\par}"});
@@ -558,7 +566,10 @@ TEST(ProgramStart, APerUserFolderIsLaidOutAtTheFirstStartAndKeptAfterwards)
         picture.write("mine");
     }
     const QByteArray picture = test::readFileBytes(folder + QStringLiteral("source/DeskTopBG/A1.bmp"));
+    // A database from before the program kept it to its user: taken back at the start.
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("Data/UserData.db"), userOnly | QFileDevice::ReadOther));
     EXPECT_EQ(startIn(folder, dialogs), std::pair(true, 0));
+    EXPECT_EQ(QFile::permissions(folder + QStringLiteral("Data/UserData.db")), userOnly);
     EXPECT_EQ(test::readFileBytes(folder + QStringLiteral("source/DeskTopBG/A1.bmp")), picture);
     EXPECT_EQ(test::NotesInspector(folder + QStringLiteral("Data/UserData.db")).rows(QStringLiteral("tb_A")).size(), 1u);
 

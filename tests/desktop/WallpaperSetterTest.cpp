@@ -523,6 +523,8 @@ TEST(WallpaperQuoting, JavaScriptAndSwayArguments)
         {QStringLiteral("/home/u/壁纸/Mix-1.bmp"), QStringLiteral("/home/u/壁纸/Mix-1.bmp")},
         {QStringLiteral("/a  b/Mix.bmp"), QStringLiteral(R"("/a\\ \\ b/Mix.bmp")")},
         {QStringLiteral(R"(/it's/"q"$x)"), QStringLiteral(R"("/it\\'s/\\\"q\\\"\\$x")")},
+        {QStringLiteral("/a,b/Mix.bmp"), QStringLiteral(R"("/a,b/Mix.bmp")")}, // sway splits commands at both
+        {QStringLiteral("/a;b/Mix.bmp"), QStringLiteral(R"("/a\\;b/Mix.bmp")")},
         {QStringLiteral("/a\nb"), std::nullopt},
     };
     for (const Case &c : cases)

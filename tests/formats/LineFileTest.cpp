@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace tavi;
 
 TEST(LineFile, SplitsAtEveryKindOfLineEnd)
@@ -55,6 +57,9 @@ TEST(LineFile, ReplacesTheWholeFileAndLeavesNoTemporaryFiles)
     writeLineFile(path, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
     writeLineFile(path, {QStringLiteral("new")});
     EXPECT_EQ(readLineFile(path), QStringList{QStringLiteral("new")});
+    // A new file is the user's alone, whatever the umask lets through.
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.ini")});
 
     // A crash between writing and renaming left the temporary file: the next
@@ -90,4 +95,54 @@ TEST(LineFile, MissingAndUnwritableFiles)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
     EXPECT_THROW(writeLineFile(dir.filePath(QStringLiteral("taken")), {QStringLiteral("x")}), FileError);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken"))).isDir());
+}
+
+// In a shared folder another user may leave a link where a file is to be
+// written, or a file of their own: neither is written through or replaced.
+TEST(LineFile, AnotherUsersLinkOrFileIsNeverWrittenThroughOrReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to another user takes root";
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        bool theirLink, theirFile, viaLink, refused;
+    } cases[] = {
+        {"their link to our file", true, false, true, true},
+        {"our link to their file", false, true, true, true},
+        {"their file", false, true, false, true},
+        {"our link to our file", false, false, true, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString far = dir.filePath(QStringLiteral("far%1.txt").arg(n));
+        const QString path = dir.filePath(QStringLiteral("week%1.txt").arg(n++));
+        writeLineFile(c.viaLink ? far : path, {QStringLiteral("before")});
+        const QString file = c.viaLink ? far : path;
+        if (c.theirFile) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kNobody, kNobody), 0);
+        }
+        if (c.viaLink) {
+            ASSERT_TRUE(QFile::link(far, path));
+        }
+        if (c.theirLink) {
+            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+        }
+        if (c.refused) {
+            EXPECT_THROW(writeLineFile(path, {QStringLiteral("after")}), FileError) << c.what;
+        } else {
+            EXPECT_NO_THROW(writeLineFile(path, {QStringLiteral("after")})) << c.what;
+        }
+        EXPECT_EQ(readLineFile(file), QStringList{QString::fromLatin1(c.refused ? "before" : "after")}) << c.what;
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.viaLink) << c.what;
+    }
+    // The refusal says why, in the words of every failed write.
+    const QString theirLink = dir.filePath(QStringLiteral("week0.txt"));
+    try {
+        writeLineFile(theirLink, {});
+        ADD_FAILURE() << "written through their link";
+    } catch (const FileError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("无法写入文件 %1：它是另一个用户的链接").arg(theirLink));
+    }
 }

@@ -56,6 +56,7 @@ TEST_F(NotesSearchTest, SubstringsInAnyYearNewestFirstWithoutRegardToCase)
     store(2, "20259", {"", "上午体检，空腹"});
     store(1, "202512", {"签合同", "", "", "", "", "Dentist at 3"});
     store(5, "20261", {"", "", "复查体检报告 and the DENTIST"});
+    store(3, "202411", {"Café ÄÖ Ｗｉｆｉ ᎠᎡᎢ"});
     const struct {
         const char *term;
         QStringList expected;
@@ -68,6 +69,19 @@ TEST_F(NotesSearchTest, SubstringsInAnyYearNewestFirstWithoutRegardToCase)
         {"合", {"2025-12 A1: 合"}},
         {"至", {}},
         {"t a", {"2025-12 A6: t a"}},
+        // Beyond ASCII, in either case, with one, two and three letters: SQLite's
+        // lower() folds ASCII only and its tokenizer knows no Cherokee case.
+        {"É", {"2024-11 C1: é"}},
+        {"ä", {"2024-11 C1: Ä"}},
+        {"ｗ", {"2024-11 C1: Ｗ"}},
+        {"Ｗ", {"2024-11 C1: Ｗ"}},
+        {"ꭰ", {"2024-11 C1: Ꭰ"}},
+        {"äö", {"2024-11 C1: ÄÖ"}},
+        {"ＷＩ", {"2024-11 C1: Ｗｉ"}},
+        {"ꭰꭱ", {"2024-11 C1: ᎠᎡ"}},
+        {"CAFÉ", {"2024-11 C1: Café"}},
+        {"ｗＩＦ", {"2024-11 C1: Ｗｉｆ"}},
+        {"ꭰꭱꭲ", {"2024-11 C1: ᎠᎡᎢ"}},
     };
     // Saves mark the days they changed; the writer indexes them later. Both
     // ways of holding a day answer alike.
@@ -109,6 +123,14 @@ TEST_F(NotesSearchTest, AMissingOrDamagedIndexIsMadeAnewAndNeverCostsASave)
     writer = std::make_unique<NotesWriter>(folder.databasePath(), QString(), clock);
     store(1, "20266", {"second"});
     EXPECT_EQ(found(QStringLiteral("体检")), QStringList{"2024-3 C1: 体检"});
+
+    // An index from before it held folded text: made anew as well.
+    writer.reset();
+    inspector.exec(QStringLiteral("drop table tavi_search;"
+                                  "create virtual table tavi_search using fts5(text, tokenize = 'trigram', detail = 'none')"));
+    writer = std::make_unique<NotesWriter>(folder.databasePath(), QString(), clock);
+    store(1, "20266", {"SECOND"});
+    EXPECT_EQ(found(QStringLiteral("检")), QStringList{"2024-3 C1: 检"});
 
     // Damaged: a save still stores the week; the search that finds the index
     // damaged has the writer make it anew, as the search window does.

@@ -17,6 +17,9 @@
 
 #include <tuple>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tavi;
 
 namespace {
@@ -35,6 +38,13 @@ CliRun cli(const QStringList &args, const QProcessEnvironment &environment = QPr
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A file's or folder's own permission bits, not through a link.
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
 }
 
 } // namespace
@@ -308,6 +318,7 @@ TEST(Cli, CreateDatabaseNeverOverwrites)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("UserData.db"));
     EXPECT_EQ(cli({QStringLiteral("create-database"), path}).exitCode, 0);
+    EXPECT_EQ(modeOf(path), 0600u);
     NotesDatabase dm;
     ASSERT_TRUE(dm.open(path));
     EXPECT_FALSE(dm.readWeek(test::weekKey(5, QStringLiteral("20261"))).has_value());
@@ -497,4 +508,49 @@ TEST(CliImportMdb, ASecondImportIsRefusedUnlessItReplaces)
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_TRUE(replaced.out.contains(QStringLiteral("replaced the notes of 5 months")));
     EXPECT_EQ(rowCount(), 2);
+}
+
+// Notes from before they were kept to their user: a command on the folder,
+// like the program's start, takes every right of group and others below
+// Data/ and source/DeskTopBG/, and follows no link and leaves another user's
+// files alone.
+TEST(Cli, CommandsKeepTheProgramFolderToItsUser)
+{
+    test::ProgramFolderFixture folder;
+    QTemporaryDir outside;
+    const QString elsewhere = outside.filePath(QStringLiteral("elsewhere.txt"));
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(QDir(folder.folder()).mkpath(QStringLiteral("Data/backups")));
+    for (const QString &file : {folder.folder() + "Data/backups/UserData-2026-06-01.db", folder.folder() + "source/DeskTopBG/Mix.Jpg",
+                                folder.folder() + "Data/theirs.txt", elsewhere}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, folder.folder() + "Data/link.txt"));
+    const struct {
+        const char *path;
+        mode_t before, after;
+    } entries[] = {
+        {"Data", 0755, 0700},
+        {"Data/UserData.db", 0644, 0600},
+        {"Data/backups", 0775, 0700},
+        {"Data/backups/UserData-2026-06-01.db", 0664, 0600},
+        {"Data/theirs.txt", 0644, mode_t(root ? 0644 : 0600)}, // another user's once root gives it away
+        {"source/DeskTopBG", 0755, 0700},
+        {"source/DeskTopBG/Mix.Jpg", 0444, 0400}, // a file kept read-only stays so
+    };
+    for (const auto &e : entries)
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.folder() + e.path).constData(), e.before), 0) << e.path;
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0644), 0);
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(folder.folder() + "Data/theirs.txt").constData(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(cli({QStringLiteral("week"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--slot"),
+                   QStringLiteral("A"), QStringLiteral("--month"), QStringLiteral("6")})
+                  .exitCode,
+              0);
+    for (const auto &e : entries)
+        EXPECT_EQ(modeOf(folder.folder() + e.path), e.after) << e.path;
+    EXPECT_EQ(modeOf(elsewhere), 0644u) << "the link was followed";
 }
