@@ -1,6 +1,7 @@
 #include "formats/LineFile.h"
 
 #include "formats/TextCodec.h"
+#include "platform/FileCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,8 +121,9 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray temporaryName = QFile::encodeName(target + QLatin1String(kTemporarySuffix));
+    FileCalls &calls = fileCalls();
     const auto fail = [&](int error) {
-        ::unlink(temporaryName.constData());
+        calls.unlink(temporaryName.constData());
         throw FileError(QStringLiteral("无法写入文件 %1：%2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(error)))
                             .toStdString());
@@ -138,7 +140,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
         mode = existing.st_mode & 07777;
         setMode = true;
     }
-    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const int fd = calls.open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         fail(errno);
     const char *data = bytes.data();
@@ -147,7 +149,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     if (setMode && ::fchmod(fd, mode) != 0)
         error = errno;
     while (!error && left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+        const ssize_t written = calls.write(fd, data, size_t(left));
         if (written < 0 && errno != EINTR)
             error = errno;
         else if (written > 0) {
@@ -155,19 +157,19 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
             left -= written;
         }
     }
-    if (!error && ::fsync(fd) != 0)
+    if (!error && calls.fsync(fd) != 0)
         error = errno;
-    if (::close(fd) != 0 && !error)
+    if (calls.close(fd) != 0 && !error)
         error = errno;
-    if (!error && ::rename(temporaryName.constData(), targetName.constData()) != 0)
+    if (!error && calls.rename(temporaryName.constData(), targetName.constData()) != 0)
         error = errno;
     if (error)
         fail(error);
     // The rename itself reaches the disk with the folder's entry.
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = calls.open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+        calls.fsync(folder);
+        calls.close(folder);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "notes/DailyBackup.h"
 
+#include "platform/FileCalls.h"
 #include "storage/Database.h"
 
 #include <QDir>
@@ -30,6 +31,12 @@ std::map<QDate, QString, std::greater<>> copiesByDay(const QString &folder)
     return copies;
 }
 
+// Deletes through fileCalls(), so that a test sees the deletions in order with the writes.
+bool removeFile(const QString &path)
+{
+    return fileCalls().unlink(QFile::encodeName(path).constData()) == 0;
+}
+
 } // namespace
 
 QString dailyBackupPath(const QString &folder, const QDate &day)
@@ -45,7 +52,7 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
         const bool finished = std::any_of(copies.begin(), copies.end(),
                                           [&](const auto &copy) { return copy.second == file.filePath(); });
         if (!finished && file.fileName().startsWith(kPrefix))
-            QFile::remove(file.filePath());
+            removeFile(file.filePath());
     }
     const QString path = dailyBackupPath(folder, today);
     if (QFileInfo::exists(path))
@@ -62,11 +69,11 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
         verdict = copy.integrityCheck();
     }
     if (verdict != QLatin1String("ok")) {
-        QFile::remove(partial);
+        removeFile(partial);
         return QStringLiteral("今天的备份 %1 没有通过检查，已删除：%2").arg(path, verdict);
     }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
+    if (fileCalls().rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        removeFile(partial);
         throw DatabaseError("cannot name the backup " + path.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
     }
     pruneBackups(folder);
@@ -91,7 +98,7 @@ void pruneBackups(const QString &folder)
             ++weekly;
             continue;
         }
-        QFile::remove(path);
+        removeFile(path);
     }
 }
 
