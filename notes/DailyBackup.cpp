@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -31,6 +32,16 @@ std::map<QDate, QString, std::greater<>> copiesByDay(const QString &folder)
     return copies;
 }
 
+// Whether name is what a copy cut short leaves: UserData-YYYY-MM-DD.db.partial
+// or one of its journals.
+bool isLeftover(const QString &name)
+{
+    static const QRegularExpression leftover(
+        QStringLiteral("^UserData-(\\d{4}-\\d{2}-\\d{2})\\.db\\.partial(-journal|-wal|-shm)?$"));
+    const QRegularExpressionMatch match = leftover.match(name);
+    return match.hasMatch() && QDate::fromString(match.captured(1), Qt::ISODate).isValid();
+}
+
 // Deletes through fileCalls(), so that a test sees the deletions in order with the writes.
 bool removeFile(const QString &path)
 {
@@ -47,12 +58,10 @@ QString dailyBackupPath(const QString &folder, const QDate &day)
 std::optional<QString> backUpDaily(Database &db, const QString &folder, const QDate &today)
 {
     // What a copy cut short by a crash left: its partial file and its journals.
-    const auto copies = copiesByDay(folder);
-    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        const bool finished = std::any_of(copies.begin(), copies.end(),
-                                          [&](const auto &copy) { return copy.second == file.filePath(); });
-        if (!finished && file.fileName().startsWith(kPrefix))
-            removeFile(file.filePath());
+    // Only those: anything else in the folder may be a copy the user keeps.
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (isLeftover(name))
+            removeFile(QDir(folder).filePath(name));
     }
     const QString path = dailyBackupPath(folder, today);
     if (QFileInfo::exists(path))
