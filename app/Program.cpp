@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "desktop/WallpaperQuoting.h"
+#include "formats/LineFile.h"
 #include "setup/FolderLayout.h"
 
 #include <QDir>
@@ -42,6 +43,7 @@ bool Program::start()
             return false;
         }
     }
+    removeStrayTemporaries({resolvePath(folder_, QStringLiteral("Data")), resolvePath(folder_, QStringLiteral("source\\DeskTopBG"))}); // what a kill cut short
     // Every edit is stored at once: a database that can only be read would drop them all without a word.
     if (!notes_.open(resolvePath(folder_, QStringLiteral("Data\\UserData.db")))
         || notes_.database().isReadOnly()) {

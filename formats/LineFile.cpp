@@ -3,6 +3,7 @@
 #include "formats/TextCodec.h"
 #include "platform/FileCalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -171,6 +172,25 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
         calls.fsync(folder);
         calls.close(folder);
     }
+}
+
+int removeStrayTemporaries(const QStringList &folders)
+{
+    int removed = 0;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        const QStringList names = dir.entryList({QStringLiteral("*") + QLatin1String(kTemporarySuffix)},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names) {
+            // Never through a link, and never a file someone else put there.
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            struct stat file {};
+            if (::lstat(path.constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid()
+                && fileCalls().unlink(path.constData()) == 0)
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace tavi
