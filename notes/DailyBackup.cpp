@@ -66,9 +66,13 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
     const QString path = dailyBackupPath(folder, today);
     if (QFileInfo::exists(path))
         return std::nullopt;
-    if (!QDir().mkpath(folder))
-        throw DatabaseError("cannot make the folder " + folder.toStdString(),
-                            QStringLiteral("无法建立文件夹 %1").arg(folder));
+    if (!QFileInfo(folder).isDir()) {
+        if (fileCalls().mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && !QDir().mkpath(folder))
+            throw DatabaseError("cannot make the folder " + folder.toStdString(),
+                                QStringLiteral("无法建立文件夹 %1").arg(folder));
+        // A new folder's entry needs its parent flushed, or a power cut takes it with every copy in it.
+        syncFolderOf(folder);
+    }
     // Written under a temporary name: a copy cut short by a crash never passes for the day's copy.
     const QString partial = path + QStringLiteral(".partial");
     db.backUpTo(partial);
@@ -81,10 +85,18 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
         removeFile(partial);
         return QStringLiteral("今天的备份 %1 没有通过检查，已删除：%2").arg(path, verdict);
     }
+    // SQLite flushed the copy when it closed; said here too, since the name below vouches for those bytes.
+    if (!syncPath(partial)) {
+        removeFile(partial);
+        throw DatabaseError("cannot flush the backup " + partial.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
+    }
     if (fileCalls().rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
         removeFile(partial);
         throw DatabaseError("cannot name the backup " + path.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
     }
+    // Until the folder is flushed a power cut can take the new name back, and
+    // the day's copy would be gone while the older ones pruned below stay gone.
+    syncFolderOf(path);
     pruneBackups(folder);
     return std::nullopt;
 }
