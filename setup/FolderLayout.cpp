@@ -4,6 +4,7 @@
 #include "formats/LineFile.h"
 #include "login/PasswordFile.h"
 #include "notes/NotesDatabase.h"
+#include "platform/FileCalls.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -13,9 +14,20 @@
 namespace tavi {
 namespace {
 
+// Makes the folder and any missing above it, each flushed into its parent:
+// an entry not yet on the disk goes with the power, and everything below it.
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath())
+        missing.prepend(folder);
+    for (const QString &folder : missing) {
+        if (fileCalls().mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && !QFileInfo(folder).isDir())
+            break;
+        syncFolderOf(folder);
+    }
+    if (!QFileInfo(path).isDir())
         throw FileError("cannot make the folder " + QDir::toNativeSeparators(path).toStdString());
 }
 
@@ -23,13 +35,15 @@ void makeFolder(const QString &path)
 // leaves no half-made database the next start would refuse.
 void createDatabaseOnce(const QString &path)
 {
-    const QString building = path + QStringLiteral(".tavi-new");
-    QFile::remove(building);
-    createNotesDatabase(building);
-    if (!QFile::rename(building, path)) {
-        QFile::remove(building);
+    const QByteArray building = QFile::encodeName(path + QStringLiteral(".tavi-new"));
+    fileCalls().unlink(building.constData());
+    createNotesDatabase(QFile::decodeName(building));
+    if (!syncPath(QFile::decodeName(building))
+        || fileCalls().rename(building.constData(), QFile::encodeName(path).constData()) != 0) {
+        fileCalls().unlink(building.constData());
         throw FileError("cannot make " + path.toStdString());
     }
+    syncFolderOf(path); // the new name on the disk
 }
 
 } // namespace
