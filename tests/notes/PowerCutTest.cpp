@@ -259,41 +259,6 @@ QStringList checkCut(const std::map<QString, DiskModel::CutFile> &files, const R
     return problems;
 }
 
-// Where to cut: three in four spread evenly over the moments around a flush or
-// a change of names (just before and just after each; between two of them only
-// which writes land differs), the rest anywhere. In order.
-std::vector<qsizetype> cutPoints(const std::vector<DiskEvent> &events, int points, std::mt19937_64 &random)
-{
-    std::vector<qsizetype> edges;
-    for (std::size_t k = 0; k <= events.size(); ++k)
-        if (k == 0 || k == events.size() || events[k - 1].kind != DiskEvent::Write || events[k].kind != DiskEvent::Write)
-            edges.push_back(qsizetype(k));
-    std::vector<qsizetype> cuts;
-    const int atEdges = points - points / 4;
-    for (int i = 0; i < atEdges; ++i) {
-        const std::size_t from = std::size_t(i) * edges.size() / std::size_t(atEdges);
-        const std::size_t to = std::max(from + 1, std::size_t(i + 1) * edges.size() / std::size_t(atEdges));
-        cuts.push_back(edges[from + std::size_t(random() % (to - from))]);
-    }
-    while (int(cuts.size()) < points)
-        cuts.push_back(qsizetype(random() % (events.size() + 1)));
-    std::sort(cuts.begin(), cuts.end());
-    return cuts;
-}
-
-int environmentNumber(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-// On tmpfs when there is one: the record's flushes cost nothing there, and the cuts are laid out in memory.
-QString scratchParent()
-{
-    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-}
-
 } // namespace
 
 // Saves weeks through the writer (versions and daily copies included) and
@@ -303,14 +268,12 @@ QString scratchParent()
 // checks what the next start would find.
 TEST(PowerCut, NoAcknowledgedSaveIsLostAndEveryFileIsWhole)
 {
-    const int points = environmentNumber("TAVI_POWERCUT_POINTS", 2000);
-    const std::uint64_t seed = qEnvironmentVariableIsSet("TAVI_POWERCUT_SEED")
-        ? qEnvironmentVariable("TAVI_POWERCUT_SEED").toULongLong()
-        : std::random_device{}();
+    const int points = powerCutPoints(2000);
+    const std::uint64_t seed = powerCutSeed();
     SCOPED_TRACE("TAVI_POWERCUT_SEED=" + std::to_string(seed));
     const auto started = std::chrono::steady_clock::now();
 
-    QTemporaryDir scratch(scratchParent() + QStringLiteral("/tavi-powercut-XXXXXX"));
+    QTemporaryDir scratch(powerCutScratchParent() + QStringLiteral("/tavi-powercut-XXXXXX"));
     ASSERT_TRUE(scratch.isValid());
     const QString root = scratch.filePath(QStringLiteral("program"));
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Data")) && QDir().mkpath(root + QStringLiteral("/source/DeskTopBG")));

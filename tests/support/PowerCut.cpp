@@ -425,6 +425,43 @@ void RecordedDisk::record(DiskEvent event)
 
 // ---- Replaying the record.
 
+std::vector<qsizetype> cutPoints(const std::vector<DiskEvent> &events, int points, std::mt19937_64 &random)
+{
+    std::vector<qsizetype> edges;
+    for (std::size_t k = 0; k <= events.size(); ++k)
+        if (k == 0 || k == events.size() || events[k - 1].kind != DiskEvent::Write || events[k].kind != DiskEvent::Write)
+            edges.push_back(qsizetype(k));
+    std::vector<qsizetype> cuts;
+    const int atEdges = points - points / 4;
+    for (int i = 0; i < atEdges; ++i) {
+        const std::size_t from = std::size_t(i) * edges.size() / std::size_t(atEdges);
+        const std::size_t to = std::max(from + 1, std::size_t(i + 1) * edges.size() / std::size_t(atEdges));
+        cuts.push_back(edges[from + std::size_t(random() % (to - from))]);
+    }
+    while (int(cuts.size()) < points)
+        cuts.push_back(qsizetype(random() % (events.size() + 1)));
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
+int powerCutPoints(int fallback)
+{
+    bool ok = false;
+    const int points = qEnvironmentVariableIntValue("TAVI_POWERCUT_POINTS", &ok);
+    return ok && points > 0 ? points : fallback;
+}
+
+QString powerCutScratchParent()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
+std::uint64_t powerCutSeed()
+{
+    return qEnvironmentVariableIsSet("TAVI_POWERCUT_SEED") ? qEnvironmentVariable("TAVI_POWERCUT_SEED").toULongLong()
+                                                           : std::random_device{}();
+}
+
 DiskModel::DiskModel(const RecordedDisk &disk)
 {
     folders_[QString()];

@@ -66,6 +66,18 @@ private:
     std::unique_ptr<Hooks> hooks_;
 };
 
+// Where to cut a record of events: three in four spread evenly over the
+// moments around a flush or a change of names (just before and just after
+// each; between two of them only which writes land differs), the rest
+// anywhere. In order.
+std::vector<qsizetype> cutPoints(const std::vector<DiskEvent> &events, int points, std::mt19937_64 &random);
+
+// TAVI_POWERCUT_POINTS or else fallback, and TAVI_POWERCUT_SEED or else a random one.
+int powerCutPoints(int fallback);
+std::uint64_t powerCutSeed();
+// Where to record and lay out cuts: tmpfs when there is one, where flushes cost nothing.
+QString powerCutScratchParent();
+
 class DiskModel {
 public:
     explicit DiskModel(const RecordedDisk &disk);
