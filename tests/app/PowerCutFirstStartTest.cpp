@@ -73,7 +73,8 @@ TEST(PowerCut, AFirstStartsFolderKeepsItsFirstSave)
         if (!problem.isEmpty()) {
             ++failing;
             ADD_FAILURE() << "cut " << i << " at event " << cuts[i] << " of " << disk.events().size()
-                          << " (acknowledged at " << acknowledged << ", seed " << seed << "): " << problem.toStdString();
+                          << " (acknowledged at " << acknowledged << ", TAVI_POWERCUT_SEED=" << seed
+                          << " TAVI_POWERCUT_POINTS=" << powerCutPoints(2000) << "): " << problem.toStdString();
         }
     }
 }

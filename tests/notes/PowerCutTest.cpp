@@ -1,5 +1,4 @@
 #include "formats/LineFile.h"
-#include "notes/DailyBackup.h"
 #include "notes/NotesDatabase.h"
 #include "notes/NotesWriter.h"
 #include "notes/WeekHistory.h"
@@ -307,8 +306,8 @@ TEST(PowerCut, NoAcknowledgedSaveIsLostAndEveryFileIsWhole)
             checkCut(model.cut(how, cutRandom), record, k, scratch.filePath(QStringLiteral("cut")), copyVerdicts);
         if (!problems.isEmpty()) {
             ++failing;
-            ADD_FAILURE() << "cut " << i << " at event " << k << " of " << events.size() << " (seed " << seed
-                          << "):\n" << problems.join(u'\n').toStdString();
+            ADD_FAILURE() << "cut " << i << " at event " << k << " of " << events.size() << " (TAVI_POWERCUT_SEED="
+                          << seed << " TAVI_POWERCUT_POINTS=" << points << "):\n" << problems.join(u'\n').toStdString();
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
