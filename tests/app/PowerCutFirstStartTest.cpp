@@ -48,7 +48,7 @@ TEST(PowerCut, AFirstStartsFolderKeepsItsFirstSave)
         for (; applied < std::size_t(cuts[i]); ++applied)
             model.apply(disk.events()[applied]);
         std::mt19937_64 cutRandom(seed ^ (std::uint64_t(i + 1) * 0x9E3779B97F4A7C15ull));
-        const auto files = model.cut(i % 3 == 0 ? DiskModel::Cut::NothingUnflushed : DiskModel::Cut::AnyPart, cutRandom);
+        const auto files = model.cut(i % 3 == 0 ? DiskModel::Cut::NothingUnflushed : DiskModel::Cut::SomeOfTheRest, cutRandom);
         const QString folder = scratch.filePath(QStringLiteral("cut"));
         QDir(folder).removeRecursively();
         QDir().mkpath(folder + QStringLiteral("/tavi/Data"));

@@ -263,7 +263,7 @@ QStringList checkCut(const std::map<QString, DiskModel::CutFile> &files, const R
 // Saves weeks through the writer (versions and daily copies included) and
 // rewrites settings files while a recording disk takes down every write,
 // flush, rename and deletion; then cuts the power at many points of that
-// record, each time keeping what was flushed and any part of the rest, and
+// record, each time keeping what was flushed and some of the rest, and
 // checks what the next start would find.
 TEST(PowerCut, NoAcknowledgedSaveIsLostAndEveryFileIsWhole)
 {
@@ -301,7 +301,7 @@ TEST(PowerCut, NoAcknowledgedSaveIsLostAndEveryFileIsWhole)
         std::mt19937_64 cutRandom(seed ^ (std::uint64_t(i + 1) * 0x9E3779B97F4A7C15ull));
         const auto how = i % 6 == 0 ? DiskModel::Cut::NothingUnflushed
             : i % 6 == 1            ? DiskModel::Cut::EverythingWritten
-                                    : DiskModel::Cut::AnyPart;
+                                    : DiskModel::Cut::SomeOfTheRest;
         const QStringList problems =
             checkCut(model.cut(how, cutRandom), record, k, scratch.filePath(QStringLiteral("cut")), copyVerdicts);
         if (!problems.isEmpty()) {

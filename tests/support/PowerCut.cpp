@@ -584,7 +584,7 @@ void DiskModel::layOut(const QString &path, Cut how, std::mt19937_64 &random, st
     std::size_t landed = 0;
     if (how == Cut::EverythingWritten)
         landed = folder.changes.size();
-    else if (how == Cut::AnyPart)
+    else if (how == Cut::SomeOfTheRest)
         landed = std::size_t(random() % (folder.changes.size() + 1));
     Names names = folder.flushed;
     for (std::size_t i = 0; i < landed; ++i)

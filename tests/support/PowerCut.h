@@ -16,7 +16,7 @@
 // the program's own file calls (through fileCalls()): files made, written,
 // flushed, renamed and deleted, folders made and flushed. A DiskModel replays
 // that record and can, at any point of it, lay out what a disk might hold had
-// the power gone then: what was flushed, plus any part of what was not, down
+// the power gone then: what was flushed, plus any of what was not, down
 // to single 512-byte sectors of a write, and of each folder's changes since it
 // was last flushed only the first few (a journalling file system keeps their
 // order). SQLite's -shm is rebuilt from the -wal on the next open and never
@@ -84,7 +84,7 @@ public:
     void apply(const DiskEvent &event);
 
     // What lands of what was not flushed.
-    enum class Cut { NothingUnflushed, EverythingWritten, AnyPart };
+    enum class Cut { NothingUnflushed, EverythingWritten, SomeOfTheRest };
     struct CutFile {
         int inode;    // the same file, whatever its name
         int flushes;  // how often it was flushed so far
