@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "desktop/WallpaperQuoting.h"
+#include "formats/LineFile.h"
 #include "setup/FolderLayout.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ bool Program::start()
             return false;
         }
     }
+    removeStrayTemporaries({resolvePath(folder_, QStringLiteral("Data")), resolvePath(folder_, QStringLiteral("source\\DeskTopBG"))}); // what a kill cut short
     // Every edit is stored at once: a database that can only be read would drop them all without a word.
     // The folder's lock is held already (one running program per folder).
     try {

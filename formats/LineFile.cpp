@@ -1,7 +1,9 @@
 #include "formats/LineFile.h"
 
 #include "formats/TextCodec.h"
+#include "platform/FileCalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -155,8 +157,9 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray temporaryName = QFile::encodeName(target + QLatin1String(kTemporarySuffix));
+    FileCalls &calls = fileCalls();
     const auto fail = [&](int error) {
-        ::unlink(temporaryName.constData());
+        calls.unlink(temporaryName.constData());
         throw FileError(QStringLiteral("无法写入文件 %1：%2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(error)))
                             .toStdString());
@@ -173,7 +176,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
         mode = existing.st_mode & 07777;
         setMode = true;
     }
-    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const int fd = calls.open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         fail(errno);
     const char *data = bytes.data();
@@ -182,7 +185,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     if (setMode && ::fchmod(fd, mode) != 0)
         error = errno;
     while (!error && left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+        const ssize_t written = calls.write(fd, data, size_t(left));
         if (written < 0 && errno != EINTR)
             error = errno;
         else if (written > 0) {
@@ -190,20 +193,39 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
             left -= written;
         }
     }
-    if (!error && ::fsync(fd) != 0)
+    if (!error && calls.fsync(fd) != 0)
         error = errno;
-    if (::close(fd) != 0 && !error)
+    if (calls.close(fd) != 0 && !error)
         error = errno;
-    if (!error && ::rename(temporaryName.constData(), targetName.constData()) != 0)
+    if (!error && calls.rename(temporaryName.constData(), targetName.constData()) != 0)
         error = errno;
     if (error)
         fail(error);
     // The rename itself reaches the disk with the folder's entry.
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = calls.open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+        calls.fsync(folder);
+        calls.close(folder);
     }
+}
+
+int removeStrayTemporaries(const QStringList &folders)
+{
+    int removed = 0;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        const QStringList names = dir.entryList({QStringLiteral("*") + QLatin1String(kTemporarySuffix)},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names) {
+            // Never through a link, and never a file someone else put there.
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            struct stat file {};
+            if (::lstat(path.constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid()
+                && fileCalls().unlink(path.constData()) == 0)
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace tavi

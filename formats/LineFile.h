@@ -55,4 +55,10 @@ extern const char *const kTemporarySuffix; // ".tavi-new"
 void writeFileAtomically(const QString &path, QByteArrayView bytes,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// Deletes the temporary files a write cut short left in these folders: the
+// regular files named *.tavi-new that belong to this user. Only safe while no
+// other process writes there (the program runs once per folder). Gives how
+// many it deleted.
+int removeStrayTemporaries(const QStringList &folders);
+
 } // namespace tavi

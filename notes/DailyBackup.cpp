@@ -1,10 +1,12 @@
 #include "notes/DailyBackup.h"
 
+#include "platform/FileCalls.h"
 #include "storage/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -16,6 +18,23 @@ namespace {
 
 const QString kPrefix = QStringLiteral("UserData-");
 const QString kSuffix = QStringLiteral(".db");
+
+
+// Whether name is what a copy cut short leaves: UserData-YYYY-MM-DD.db.partial
+// or one of its journals.
+bool isLeftover(const QString &name)
+{
+    static const QRegularExpression leftover(
+        QStringLiteral("^UserData-(\\d{4}-\\d{2}-\\d{2})\\.db\\.partial(-journal|-wal|-shm)?$"));
+    const QRegularExpressionMatch match = leftover.match(name);
+    return match.hasMatch() && QDate::fromString(match.captured(1), Qt::ISODate).isValid();
+}
+
+// Deletes through fileCalls(), so that a test sees the deletions in order with the writes.
+bool removeFile(const QString &path)
+{
+    return fileCalls().unlink(QFile::encodeName(path).constData()) == 0;
+}
 
 } // namespace
 
@@ -39,19 +58,21 @@ QString dailyBackupPath(const QString &folder, const QDate &day)
 std::optional<QString> backUpDaily(Database &db, const QString &folder, const QDate &today)
 {
     // What a copy cut short by a crash left: its partial file and its journals.
-    const auto copies = dailyBackups(folder);
-    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        const bool finished = std::any_of(copies.begin(), copies.end(),
-                                          [&](const auto &copy) { return copy.second == file.filePath(); });
-        if (!finished && file.fileName().startsWith(kPrefix))
-            QFile::remove(file.filePath());
+    // Only those: anything else in the folder may be a copy the user keeps.
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (isLeftover(name))
+            removeFile(QDir(folder).filePath(name));
     }
     const QString path = dailyBackupPath(folder, today);
     if (QFileInfo::exists(path))
         return std::nullopt;
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw DatabaseError("cannot make the folder " + folder.toStdString(),
-                            QStringLiteral("无法建立文件夹 %1").arg(folder));
+    if (!QFileInfo(folder).isDir()) {
+        if (fileCalls().mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !QDir().mkpath(folder))
+            throw DatabaseError("cannot make the folder " + folder.toStdString(),
+                                QStringLiteral("无法建立文件夹 %1").arg(folder));
+        // A new folder's entry needs its parent flushed, or a power cut takes it with every copy in it.
+        syncFolderOf(folder);
+    }
     // Written under a temporary name: a copy cut short by a crash never passes for the day's copy.
     const QString partial = path + QStringLiteral(".partial");
     db.backUpTo(partial);
@@ -61,13 +82,21 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
         verdict = copy.integrityCheck();
     }
     if (verdict != QLatin1String("ok")) {
-        QFile::remove(partial);
+        removeFile(partial);
         return QStringLiteral("今天的备份 %1 没有通过检查，已删除：%2").arg(path, verdict);
     }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
+    // SQLite flushed the copy when it closed; said here too, since the name below vouches for those bytes.
+    if (!syncPath(partial)) {
+        removeFile(partial);
+        throw DatabaseError("cannot flush the backup " + partial.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
+    }
+    if (fileCalls().rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        removeFile(partial);
         throw DatabaseError("cannot name the backup " + path.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
     }
+    // Until the folder is flushed a power cut can take the new name back, and
+    // the day's copy would be gone while the older ones pruned below stay gone.
+    syncFolderOf(path);
     pruneBackups(folder);
     return std::nullopt;
 }
@@ -90,7 +119,7 @@ void pruneBackups(const QString &folder)
             ++weekly;
             continue;
         }
-        QFile::remove(path);
+        removeFile(path);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "formats/LineFile.h"
 #include "login/PasswordFile.h"
 #include "notes/NotesDatabase.h"
+#include "platform/FileCalls.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -22,13 +23,20 @@ namespace {
 
 constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// The folder itself for the user alone; the folders on the way as the umask has it.
+// Makes the folder and any missing above it, each flushed into its parent:
+// an entry not yet on the disk goes with the power, and everything below it.
 void makeFolder(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())
-        || !QDir().mkdir(path, kUserOnly | QFileDevice::ExeOwner))
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath())
+        missing.prepend(folder);
+    for (const QString &folder : missing) {
+        if (fileCalls().mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !QFileInfo(folder).isDir())
+            break;
+        syncFolderOf(folder);
+    }
+    if (!QFileInfo(path).isDir())
         throw FileError("cannot make the folder " + QDir::toNativeSeparators(path).toStdString());
 }
 
@@ -36,13 +44,15 @@ void makeFolder(const QString &path)
 // leaves no half-made database the next start would refuse.
 void createDatabaseOnce(const QString &path)
 {
-    const QString building = path + QStringLiteral(".tavi-new");
-    QFile::remove(building);
-    createNotesDatabase(building);
-    if (!QFile::setPermissions(building, kUserOnly) || !QFile::rename(building, path)) {
-        QFile::remove(building);
+    const QByteArray building = QFile::encodeName(path + QStringLiteral(".tavi-new"));
+    fileCalls().unlink(building.constData());
+    createNotesDatabase(QFile::decodeName(building));
+    if (!QFile::setPermissions(QFile::decodeName(building), kUserOnly) || !syncPath(QFile::decodeName(building))
+        || fileCalls().rename(building.constData(), QFile::encodeName(path).constData()) != 0) {
+        fileCalls().unlink(building.constData());
         throw FileError("cannot make " + path.toStdString());
     }
+    syncFolderOf(path); // the new name on the disk
 }
 
 // The entry name in the folder parent (or a path from the working folder),

@@ -40,7 +40,8 @@ constexpr qint64 kRunStride = 1'000'000;
 // One run of crash-save-loop with its acknowledgements read from a pipe.
 class SaveLoop {
 public:
-    SaveLoop(const QString &folder, qint64 first)
+    // rounds < 0: until killed.
+    SaveLoop(const QString &folder, qint64 first, qint64 rounds = -1)
     {
         int pipeFds[2];
         if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -49,9 +50,11 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        const QByteArray folderArg = QFile::encodeName(folder), firstArg = QByteArray::number(first);
+        const QByteArray folderArg = QFile::encodeName(folder), firstArg = QByteArray::number(first),
+                         roundsArg = QByteArray::number(rounds);
         char *args[] = {const_cast<char *>(TAVI_CRASH_SAVE_LOOP), const_cast<char *>(folderArg.constData()),
-                        const_cast<char *>(firstArg.constData()), nullptr};
+                        const_cast<char *>(firstArg.constData()),
+                        rounds < 0 ? nullptr : const_cast<char *>(roundsArg.constData()), nullptr};
         const int spawned = posix_spawn(&pid_, TAVI_CRASH_SAVE_LOOP, &actions, nullptr, args, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeFds[1]);
@@ -392,6 +395,22 @@ TEST(CrashSafety, RandomKillsLoseNoAcknowledgedSaveAndLeaveWholeFiles)
                           << " rounds acknowledged in this run; possible rounds " << roundsText(rounds) << ":\n"
                           << result.problems.join(u'\n').toStdString();
         }
+    }
+
+    // The next start deletes what the kills left half written (one at least, should the last kill have left none).
+    {
+        QFile left(crash::formSizePath(folder.folder()) + QLatin1String(kTemporarySuffix));
+        ASSERT_TRUE(left.open(QIODevice::Append));
+        left.close();
+        SaveLoop start(folder.folder(), (kill + 1) * kRunStride, 0);
+        EXPECT_FALSE(start.waitForAck(SteadyClock::now() + std::chrono::seconds(20)));
+        EXPECT_EQ(start.kill(), "exited with 0");
+        EXPECT_EQ(QDir(dataFolder)
+                      .entryList({QStringLiteral("*") + QLatin1String(kTemporarySuffix)}, QDir::Files | QDir::Hidden)
+                      .join(u' ')
+                      .toStdString(),
+                  "")
+            << "after a start";
     }
 
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - started).count();

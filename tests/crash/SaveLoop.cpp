@@ -1,8 +1,10 @@
-// crash-save-loop FOLDER FIRST: saves one week of FOLDER's notes through the
-// program's notes writer (versions and daily backups included) and rewrites
-// its settings and list files through the program's own code, round after
-// round from round FIRST, until it is killed. After each complete round it
-// prints "saved N". CrashSafetyTest kills it at random moments.
+// crash-save-loop FOLDER FIRST [ROUNDS]: starts as the program does (the
+// temporary files a kill left are deleted), then saves one week of FOLDER's
+// notes through the program's notes writer (versions and daily backups
+// included) and rewrites its settings and list files through the program's
+// own code, round after round from round FIRST, until it is killed or has run
+// ROUNDS rounds. After each complete round it prints "saved N".
+// CrashSafetyTest kills it at random moments.
 
 #include "backgrounds/BackgroundList.h"
 #include "login/PasswordFile.h"
@@ -13,6 +15,7 @@
 #include "platform/Clock.h"
 #include "tests/crash/SaveLoopContent.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <array>
@@ -35,8 +38,8 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: crash-save-loop FOLDER FIRST\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: crash-save-loop FOLDER FIRST [ROUNDS]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -44,6 +47,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     qint64 n = QByteArray(argv[2]).toLongLong();
+    const qint64 end = argc == 4 ? n + QByteArray(argv[3]).toLongLong() : -1;
+    removeStrayTemporaries({QFileInfo(crash::databasePath(folder)).absolutePath()});
 
     try {
         RoundClock clock;
@@ -58,7 +63,7 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        for (;; ++n) {
+        for (; n != end; ++n) {
             clock.round = n;
             WeekNote week;
             for (int day = 0; day < kDayBoxCount; ++day)
@@ -84,4 +89,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "crash-save-loop: %s\n", error.what());
         return 1;
     }
+    return 0;
 }

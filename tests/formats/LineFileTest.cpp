@@ -146,3 +146,29 @@ TEST(LineFile, AnotherUsersLinkOrFileIsNeverWrittenThroughOrReplaced)
         EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("无法写入文件 %1：它是另一个用户的链接").arg(theirLink));
     }
 }
+
+TEST(LineFile, StrayTemporariesAreRemovedButNothingElse)
+{
+    QTemporaryDir data, pictures;
+    const auto make = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("x");
+    };
+    make(data.filePath(QStringLiteral("FormSize.ini")));
+    make(data.filePath(QStringLiteral("FormSize.ini.tavi-new")));
+    make(data.filePath(QStringLiteral(".hidden.tavi-new")));
+    make(data.filePath(QStringLiteral("notes.tavi-new.txt")));
+    make(pictures.filePath(QStringLiteral("BGPicList.ini.tavi-new")));
+    // A link is never followed, and a folder is no temporary file.
+    make(data.filePath(QStringLiteral("target")));
+    ASSERT_TRUE(QFile::link(data.filePath(QStringLiteral("target")), data.filePath(QStringLiteral("link.tavi-new"))));
+    ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("folder.tavi-new")));
+
+    EXPECT_EQ(removeStrayTemporaries({data.path(), pictures.path()}), 3);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name),
+              (QStringList{"FormSize.ini", "folder.tavi-new", "link.tavi-new", "notes.tavi-new.txt", "target"}));
+    EXPECT_TRUE(QDir(pictures.path()).isEmpty());
+    EXPECT_EQ(removeStrayTemporaries({data.path(), data.filePath(QStringLiteral("no such folder"))}), 0);
+}

@@ -55,3 +55,29 @@ TEST(DailyBackup, ACopyThatFailsItsCheckIsDeletedAndTold)
     EXPECT_TRUE(told->contains(QStringLiteral("没有通过检查"))) << told->toStdString();
     EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty());
 }
+
+TEST(DailyBackup, OnlyItsOwnLeftoversAndCopiesAreDeleted)
+{
+    test::ProgramFolderFixture folder;
+    const QString backups = folder.folder() + QStringLiteral("Data/backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QStringList leftovers{"UserData-2026-05-31.db.partial", "UserData-2026-05-31.db.partial-journal",
+                                "UserData-2026-05-31.db.partial-wal", "UserData-2026-05-31.db.partial-shm"};
+    // What a user keeps beside the copies, some of it named much like them.
+    const QStringList users{"UserData-before-import.db", "UserData-2026-12-01.db.keep",
+                            "UserData-2026-05-31.db.partial.bak", "UserData-2026-02-30.db.partial", "notes.txt"};
+    for (const QString &name : leftovers + users) {
+        QFile file(QDir(backups).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept by hand");
+    }
+    Database db(folder.databasePath());
+    for (int day = 0; day < 40; ++day)
+        ASSERT_EQ(backUpDaily(db, backups, QDate(2026, 6, 1).addDays(day)), std::nullopt) << day;
+    const QStringList left = QDir(backups).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : users)
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    EXPECT_EQ(left.size(), users.size() + 11) << left.join(u' ').toStdString(); // 7 daily and 4 weekly copies
+}
