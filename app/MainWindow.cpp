@@ -134,7 +134,7 @@ QString dateLabelText(const QDate &date)
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), weekNotes_(services.store)
+    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store)
 {
     setWindowTitle(QStringLiteral("Tavi桌面记事"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -541,11 +541,6 @@ void MainWindow::startUp()
     startUpFailures_.clear();
 }
 
-QString MainWindow::dataPath(const char *relativePath) const
-{
-    return resolvePath(services_.programFolder, QString::fromLatin1(relativePath));
-}
-
 void MainWindow::writeAtStartUp(const QString &path, const QStringList &lines)
 {
     try {
@@ -557,7 +552,7 @@ void MainWindow::writeAtStartUp(const QString &path, const QStringList &lines)
 
 void MainWindow::loadMemoFile()
 {
-    const QString path = dataPath("Data\\content.ini");
+    const QString path = paths_.memo();
     bool exists = false;
     const std::optional<QStringList> lines = readAtStartUp(path, startUpFailures_, exists);
     if (lines)
@@ -569,7 +564,7 @@ void MainWindow::loadMemoFile()
 void MainWindow::loadWallpaperQuestion()
 {
     askBeforeApply_ = true;
-    const QString path = dataPath("data\\configSetBg.ini");
+    const QString path = paths_.applyQuestion();
     bool exists = false;
     const std::optional<QStringList> lines = readAtStartUp(path, startUpFailures_, exists);
     if (lines)
@@ -580,7 +575,7 @@ void MainWindow::loadWallpaperQuestion()
 
 void MainWindow::loadWindowSettings()
 {
-    const QString path = dataPath("data\\FormSize.ini");
+    const QString path = paths_.windowSettings();
     const QRect screen = services_.screen.geometry();
     bool exists = false;
     const std::optional<QStringList> lines = readAtStartUp(path, startUpFailures_, exists);
@@ -608,7 +603,7 @@ void MainWindow::loadWindowSettings()
 
 void MainWindow::saveWindowSettings()
 {
-    writeLineFile(dataPath("data\\FormSize.ini"), windowSettingsLines(currentSlot_, windowBounds_, labelMonth_));
+    writeLineFile(paths_.windowSettings(), windowSettingsLines(currentSlot_, windowBounds_, labelMonth_));
 }
 
 void MainWindow::showPanelPage()
@@ -803,7 +798,7 @@ WeekTexts MainWindow::weekTexts() const
 void MainWindow::checkLogin()
 {
     try {
-        const QString path = dataPath("Data\\loginstr.db");
+        const QString path = paths_.password();
         const std::optional<QStringList> lines = readPasswordFile(path);
         if (!lines) {
             // Laid out like the other files, so that the password window finds it.
@@ -841,14 +836,14 @@ BackgroundsDialog &MainWindow::backgroundsDialog()
 ApplyQuestionDialog &MainWindow::applyQuestion()
 {
     if (!applyQuestion_)
-        applyQuestion_ = std::make_unique<ApplyQuestionDialog>(dataPath("data\\configSetBg.ini"), services_.dialogs, this);
+        applyQuestion_ = std::make_unique<ApplyQuestionDialog>(paths_.applyQuestion(), services_.dialogs, this);
     return *applyQuestion_;
 }
 
 PasswordDialog &MainWindow::passwordDialog()
 {
     if (!passwordDialog_)
-        passwordDialog_ = std::make_unique<PasswordDialog>(dataPath("Data\\loginstr.db"), services_.dialogs, this);
+        passwordDialog_ = std::make_unique<PasswordDialog>(paths_.password(), services_.dialogs, this);
     return *passwordDialog_;
 }
 
@@ -874,7 +869,7 @@ void MainWindow::openPasswordSettings()
 
 void MainWindow::loadBackgroundList(bool changed)
 {
-    backgrounds_.load(dataPath("Data\\BGPicList.ini"), changed);
+    backgrounds_.load(paths_.backgroundList(), changed);
 }
 
 void MainWindow::openBackgrounds()
@@ -903,7 +898,7 @@ void MainWindow::applyToDesktop()
             return;
     }
     try {
-        tavi::applyWeekToDesktop(weekTexts(), backgrounds_, dataPath("source\\DeskTopBG\\"), setWallpaper_);
+        tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), setWallpaper_);
     } catch (const WallpaperNotSet &error) {
         // The picture is ready but no way of showing it worked here: say so once, with where it lies.
         if (!wallpaperFailureShown_) {

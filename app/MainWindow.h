@@ -4,6 +4,7 @@
 #include "backgrounds/BackgroundList.h"
 #include "editing/EditingCommands.h"
 #include "notes/WeekNotes.h"
+#include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
 
 #include <QDate>
@@ -171,7 +172,6 @@ private:
     void loadWallpaperQuestion();
     void loadWindowSettings();
     void saveWindowSettings();
-    QString dataPath(const char *relativePath) const;
     // Writes a settings file; a failure is kept for the one report after start-up.
     void writeAtStartUp(const QString &path, const QStringList &lines);
     void setSelectedMonth(const QString &month);
@@ -195,6 +195,7 @@ private:
     bool mayLeaveShownWeek(const QString &question);
 
     MainWindowServices services_;
+    FolderPaths paths_;
     WeekNotes weekNotes_;
     std::unique_ptr<EditingCommands> editing_;
     SetWallpaper setWallpaper_;

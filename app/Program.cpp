@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FolderPaths.h"
 #include "platform/ProgramFolder.h"
 #include "desktop/WallpaperQuoting.h"
 #include "formats/LineFile.h"
@@ -24,7 +25,7 @@ Program::~Program() = default;
 // file that the companion tool brings over. Empty when there is none.
 QString Program::legacyImportHint() const
 {
-    const QString legacy = resolvePath(folder_, QStringLiteral("Data\\UserData.mdb"));
+    const QString legacy = FolderPaths(folder_).legacyNotes();
     if (!QFileInfo::exists(legacy))
         return {};
     return QStringLiteral("找到旧版的笔记 %1，可用此命令导入：%2 import-mdb --folder %3 %1")
@@ -45,7 +46,8 @@ bool Program::start()
             return false;
         }
     }
-    removeStrayTemporaries({resolvePath(folder_, QStringLiteral("Data")), resolvePath(folder_, QStringLiteral("source\\DeskTopBG"))}); // what a kill cut short
+    const FolderPaths paths(folder_);
+    removeStrayTemporaries({paths.data(), paths.pictures()}); // what a kill cut short
     // Every edit is stored at once: a database that can only be read would drop them all without a word.
     // The folder's lock is held already (one running program per folder).
     try {

@@ -7,6 +7,7 @@
 #include "widgets/EventHook.h"
 #include "formats/LineFile.h"
 #include "formats/ParseError.h"
+#include "platform/FolderPaths.h"
 #include "platform/ProgramFolder.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
@@ -50,7 +51,7 @@ void copyReplacing(const QString &source, const QString &target)
 
 BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dialogs, QWidget *parent)
     : SkinnedDialog(QSize(524, 286), parent), programFolder_(programFolder),
-      pictureFolder_(resolvePath(programFolder, QStringLiteral("source\\DeskTopBG\\")) + u'/'), dialogs_(dialogs)
+      pictureFolder_(FolderPaths(programFolder).picturesSlash() + u'/'), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("背景图片选择"));
 
@@ -108,7 +109,7 @@ QString BackgroundsDialog::choose(const QString &current)
 
 QString BackgroundsDialog::listPath() const
 {
-    return resolvePath(programFolder_, QStringLiteral("Data\\BGPicList.ini"));
+    return FolderPaths(programFolder_).backgroundList();
 }
 
 QStringList BackgroundsDialog::entries() const

@@ -3,7 +3,7 @@
 #include "formats/LineFile.h"
 #include "notes/DailyBackup.h"
 #include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
+#include "platform/FolderPaths.h"
 #include "storage/Database.h"
 #include "storage/Transaction.h"
 
@@ -38,8 +38,8 @@ void syncFolder(const QString &folder)
 
 NotesPaths NotesPaths::of(const QString &programFolder)
 {
-    return {resolvePath(programFolder, QStringLiteral("Data\\UserData.db")),
-            resolvePath(programFolder, QStringLiteral("Data\\backups")), FolderLock::pathIn(programFolder)};
+    const FolderPaths paths(programFolder);
+    return {paths.notes(), paths.backups(), paths.lock()};
 }
 
 FolderLocked::FolderLocked()

@@ -1,6 +1,6 @@
 #include "platform/FolderLock.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/FolderPaths.h"
 
 #include <QFile>
 
@@ -28,7 +28,7 @@ std::optional<FolderLock> FolderLock::tryTake(const QString &lockPath)
 
 QString FolderLock::pathIn(const QString &programFolder)
 {
-    return resolvePath(programFolder, QStringLiteral("Data\\tavi.lock"));
+    return FolderPaths(programFolder).lock();
 }
 
 FolderLock::FolderLock(FolderLock &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

@@ -5,6 +5,7 @@
 #include "login/PasswordFile.h"
 #include "notes/NotesDatabase.h"
 #include "platform/FileCalls.h"
+#include "platform/FolderPaths.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -97,24 +98,25 @@ void keepEntryToUser(int parent, const char *name, int depth)
 
 void keepToUser(const QString &folder)
 {
-    for (const char *below : {"Data", "source\\DeskTopBG"})
-        keepEntryToUser(AT_FDCWD, QFile::encodeName(resolvePath(folder, QLatin1String(below))).constData(), 0);
+    const FolderPaths paths(folder);
+    for (const QString &below : {paths.data(), paths.pictures()})
+        keepEntryToUser(AT_FDCWD, QFile::encodeName(below).constData(), 0);
 }
 
 QStringList layOutProgramFolder(const QString &folder)
 {
-    const QString data = resolvePath(folder, QStringLiteral("Data"));
-    const QString pictures = resolvePath(folder, QStringLiteral("source\\DeskTopBG"));
+    const QString data = FolderPaths(folder).data();
+    const QString pictures = FolderPaths(folder).pictures();
     makeFolder(data);
     makeFolder(pictures);
 
     QStringList made;
-    const QString database = resolvePath(data, QStringLiteral("UserData.db"));
+    const QString database = FolderPaths(folder).notes();
     if (!QFileInfo::exists(database)) {
         createDatabaseOnce(database);
         made.append(database);
     }
-    const QString password = resolvePath(data, QStringLiteral("loginstr.db"));
+    const QString password = FolderPaths(folder).password();
     if (!QFileInfo::exists(password)) {
         writeNoPassword(password);
         made.append(password);

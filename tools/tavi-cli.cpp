@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/FontSetup.h"
 #include "formats/LineFile.h"
+#include "platform/FolderPaths.h"
 #include "platform/ProgramFolder.h"
 #include "desktop/WallpaperSetter.h"
 #include "desktop/WallpaperSystem.h"
@@ -466,8 +467,8 @@ int applyWeek(Args args)
     const ParsedArgs parsed(args, {"folder"});
     const QString folder = folderOf(parsed);
     const tavi::FolderLock lock = lockFolder(folder); // the pictures and the list are written
-    const QString data = tavi::resolvePath(folder, QStringLiteral("Data"));
-    const std::optional<QStringList> settings = tavi::readLineFile(tavi::resolvePath(data, QStringLiteral("FormSize.ini")));
+    const tavi::FolderPaths paths(folder);
+    const std::optional<QStringList> settings = tavi::readLineFile(paths.windowSettings());
     const tavi::WindowSettings shown = tavi::parseWindowSettings(settings.value_or(QStringList()), QRect(0, 0, 1920, 1080));
     const QDate today = systemClock().today();
     const std::optional<tavi::WeekKey> key =
@@ -477,7 +478,7 @@ int applyWeek(Args args)
             .load(key.value_or(*tavi::WeekKey::of(today.year(), today.month(), 1)));
 
     tavi::BackgroundList backgrounds;
-    backgrounds.load(tavi::resolvePath(data, QStringLiteral("BGPicList.ini")), false);
+    backgrounds.load(paths.backgroundList(), false);
     tavi::SystemEnvironment environment;
     tavi::ProcessRunner runner;
     tavi::SessionDBus bus;
@@ -485,7 +486,7 @@ int applyWeek(Args args)
     try {
         const tavi::ApplyResult result =
             tavi::applyWeekToDesktop(tavi::plainTexts(week), backgrounds,
-                                     tavi::resolvePath(folder, QStringLiteral("source\\DeskTopBG\\")),
+                                     tavi::FolderPaths(folder).picturesSlash(),
                                      tavi::wallpaperThrough(setter));
         writeOut(QStringLiteral("wallpaper set by %1: %2 (background %3)\n")
                      .arg(result.method, result.wallpaper, result.background)
