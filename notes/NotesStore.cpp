@@ -105,6 +105,12 @@ bool NotesStore::flush()
     return !writer_ || writer_->flush();
 }
 
+void NotesStore::setIndexDelay(std::chrono::milliseconds delay)
+{
+    if (writer_)
+        writer_->setIndexDelay(delay);
+}
+
 std::vector<SearchHit> NotesStore::search(const QString &term, int limit)
 {
     flush(); // what was just typed can be found
