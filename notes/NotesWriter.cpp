@@ -15,6 +15,7 @@ namespace tavi {
 NotesWriter::NotesWriter(const QString &databasePath, const QString &backupFolder, const Clock &clock, QObject *parent)
     : QObject(parent), databasePath_(databasePath), backupFolder_(backupFolder), clock_(clock)
 {
+    busy_ = true; // flush() waits for the start's thinning and daily copy as for a save
     thread_ = std::thread([this] { run(); });
 }
 
@@ -71,6 +72,8 @@ void NotesWriter::run()
 {
     backUpIfDue();
     std::unique_lock lock(mutex_);
+    busy_ = false;
+    idle_.notify_all();
     const auto jobOrStop = [this] { return stopping_ || !queue_.empty(); };
     for (;;) {
         // Once saves pause, the days they changed are indexed.

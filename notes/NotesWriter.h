@@ -47,8 +47,8 @@ public:
     // How long saves must pause before the days they changed are indexed
     // (2 s; while typing, indexing a day costs more than saving it).
     void setIndexDelay(std::chrono::milliseconds delay);
-    // Waits until everything handed over is stored or has failed. True when
-    // the last save succeeded (or there was none).
+    // Waits until everything handed over (and the start's thinning and copy) is
+    // stored or has failed. True when the last save succeeded (or there was none).
     bool flush();
 
 signals:
