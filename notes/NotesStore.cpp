@@ -105,6 +105,12 @@ bool NotesStore::flush()
     return !writer_ || writer_->flush();
 }
 
+void NotesStore::setIndexDelay(std::chrono::milliseconds delay)
+{
+    if (writer_)
+        writer_->setIndexDelay(delay);
+}
+
 std::vector<SearchHit> NotesStore::search(const QString &term, int limit)
 {
     flush(); // what was just typed can be found
@@ -131,6 +137,8 @@ void NotesStore::reindex()
 std::vector<WeekVersion> NotesStore::versions(const WeekKey &week)
 {
     flush(); // every state handed over is listed
+    if (writer_)
+        writer_->waitForStartWork(); // and none the day's thinning takes away
     return weekVersions(notes_.database(), week);
 }
 
@@ -167,6 +175,8 @@ bool NotesStore::holdsNotes()
 
 std::vector<DailyCopy> NotesStore::backups() const
 {
+    if (writer_)
+        writer_->waitForStartWork(); // today's copy is listed once it is made
     std::vector<DailyCopy> copies;
     for (const auto &[day, path] : dailyBackups(paths_.backups))
         copies.push_back({day, path});

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,8 @@ public:
     void save(const WeekKey &week, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
     // Waits until everything handed over is stored: true when the last save succeeded.
     bool flush();
+    // How long saves must pause before the days they changed are indexed; tests choose.
+    void setIndexDelay(std::chrono::milliseconds delay);
 
     // The days that hold term (see searchNotes), everything handed over
     // included. A damaged index is made anew and the search asked again.

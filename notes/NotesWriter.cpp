@@ -60,6 +60,12 @@ void NotesWriter::setIndexDelay(std::chrono::milliseconds delay)
     indexDelay_ = delay;
 }
 
+void NotesWriter::waitForStartWork()
+{
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return startWorkDone_; });
+}
+
 bool NotesWriter::flush()
 {
     std::unique_lock lock(mutex_);
@@ -71,6 +77,8 @@ void NotesWriter::run()
 {
     backUpIfDue();
     std::unique_lock lock(mutex_);
+    startWorkDone_ = true;
+    idle_.notify_all();
     const auto jobOrStop = [this] { return stopping_ || !queue_.empty(); };
     for (;;) {
         // Once saves pause, the days they changed are indexed.

@@ -48,8 +48,11 @@ public:
     // (2 s; while typing, indexing a day costs more than saving it).
     void setIndexDelay(std::chrono::milliseconds delay);
     // Waits until everything handed over is stored or has failed. True when
-    // the last save succeeded (or there was none).
+    // the last save succeeded (or there was none). The start's thinning and
+    // daily copy run beside the first saves and loads, which never wait for them.
     bool flush();
+    // Waits until the start's thinning and daily copy are done.
+    void waitForStartWork();
 
 signals:
     // After each save, in the order handed over.
@@ -99,6 +102,7 @@ private:
     std::deque<Job> queue_;
     std::chrono::milliseconds indexDelay_{2000};
     bool busy_ = false;
+    bool startWorkDone_ = false;
     bool stopping_ = false;
     bool lastSaveOk_ = true;
     std::thread thread_;
