@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/MainWindowFace.h"
 #include "app/WindowChrome.h"
 #include "backgrounds/BackgroundList.h"
 #include "editing/EditingCommands.h"
+#include "editing/WeekPage.h"
 #include "notes/WeekNotes.h"
 #include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
@@ -10,23 +12,19 @@
 #include <QDate>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
+#include <optional>
 
-class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 
 namespace tavi {
 
 class ApplyQuestionDialog;
 class BackgroundsDialog;
+class CaptionButtons;
 class Clock;
 class Dialogs;
 class PasswordDialog;
@@ -51,12 +49,13 @@ struct MainWindowServices {
     std::function<void()> endProgram; // asks the program to end
 };
 
-// The main window: header, left panel and the week page of six day boxes.
-// It owns the windows it opens, each made when first asked for.
+// The main window: the controller between what it shows (MainWindowFace,
+// the WeekPage) and the libraries below. The shown week is one WeekKey; it
+// owns the windows it opens, each made when first asked for.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize kDesignSize{898, 501};
+    static constexpr QSize kDesignSize = MainWindowFace::kDesignSize;
 
     explicit MainWindow(const MainWindowServices &services, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -109,40 +108,38 @@ public:
     void applyToDesktop();
 
     // The six day boxes' plain texts, Monday first.
-    WeekTexts weekTexts() const;
+    WeekTexts weekTexts() const { return face_.weekPage->texts(); }
 
     // What tests and the other parts of the program look at.
-    int currentSlot() const { return currentSlot_; }
-    QString selectedYearMonth() const { return selectedYear_ + selectedMonth_; }
-    // The week shown; none when the month shown names no month that can be stored.
-    std::optional<WeekKey> shownWeek() const;
-    bool hasBeenShown() const { return shown_; }
+    const std::optional<WeekKey> &shownWeek() const { return shown_; }
+    int currentSlot() const { return shown_ ? shown_->slot() : 1; }
+    QString selectedYearMonth() const { return shown_ ? shown_->yearMonth() : QString(); }
+    bool hasBeenShown() const { return everShown_; }
     bool asksBeforeApply() const { return askBeforeApply_; }
     const BackgroundList &backgrounds() const { return backgrounds_; }
     // Reads the background list file again (see BackgroundList::load).
     void loadBackgroundList(bool changed);
-    const ChromePictures &captionPictures() const { return pictures_; }
+    const ChromePictures &captionPictures() const;
     QLabel *captionPicture(const char *name) const;
-    QLabel *background() const { return background_; }
-    SidePanel *sidePanel() const { return sidePanel_; }
-    const std::array<RichEdit *, kDayBoxCount> &dayBoxes() const { return dayBoxes_; }
-    QPushButton *weekButton(int slot) const { return weekButtons_[slot - 1]; }
-    QLabel *monthLabel() const { return monthLabel_; }
+    QLabel *background() const { return face_.background; }
+    SidePanel *sidePanel() const { return face_.sidePanel; }
+    const std::array<RichEdit *, kDayBoxCount> &dayBoxes() const { return face_.weekPage->boxes(); }
+    QPushButton *weekButton(int slot) const { return face_.weekButtons[slot - 1]; }
+    QLabel *monthLabel() const { return face_.monthLabel; }
     QMenu *monthMenu();
-    QLabel *dateLabel() const { return dateLabel_; }
-    QWidget *weekPage() const { return weekPage_; }
-    QLineEdit *hiddenMonthField() const { return hiddenMonth_; }
-    RichEdit *memoBox() const { return memoBox_; }
+    QLabel *dateLabel() const { return face_.dateLabel; }
+    WeekPage *weekPage() const { return face_.weekPage; }
+    RichEdit *memoBox() const { return face_.memoBox; }
     QMenu *optionsMenu();
     QMenu *dayBoxMenu() const { return dayBoxMenu_; }
     EditingCommands &editing() { return *editing_; }
-    QPushButton *tickButton() const { return tickButton_; }
-    QPushButton *crossButton() const { return crossButton_; }
-    QPushButton *clearButton() const { return clearButton_; }
-    QLabel *dateButton() const { return dateButton_; }
-    QLabel *colourButton() const { return colourButton_; }
-    QLabel *addBackgroundButton() const { return addBackgroundButton_; }
-    QLabel *applyButton() const { return applyButton_; }
+    QPushButton *tickButton() const { return face_.tickButton; }
+    QPushButton *crossButton() const { return face_.crossButton; }
+    QPushButton *clearButton() const { return face_.clearButton; }
+    QLabel *dateButton() const { return face_.dateButton; }
+    QLabel *colourButton() const { return face_.colourButton; }
+    QLabel *addBackgroundButton() const { return face_.addBackgroundButton; }
+    QLabel *applyButton() const { return face_.applyButton; }
     // The windows it opens, made on first use.
     BackgroundsDialog &backgroundsDialog();
     ApplyQuestionDialog &applyQuestion();
@@ -154,40 +151,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildChrome();
-    void applyChrome(ChromeEvent event);
-    void buildHeader();
-    void buildToolbar();
+    void connectFace();
     void buildDayBoxMenu();
-    void buildWeekPage();
-    void arrangeWeekPage();
     // A handler that reports any error it does not catch itself.
     std::function<void()> reported(std::function<void()> handler);
-    QPushButton *toolButton(const char *name, const QString &caption, const QRect &place);
-    QLabel *pictureButton(const char *name, const QString &hint, const QPixmap &picture, const QRect &place);
 
     // The login gate: asks for the password when one is set; a refusal ends the program.
-    void checkLogin();
-    void loadMemoFile();
-    void loadWallpaperQuestion();
-    void loadWindowSettings();
+    void checkLogin(QStringList &failures);
     void saveWindowSettings();
-    // Writes a settings file; a failure is kept for the one report after start-up.
-    void writeAtStartUp(const QString &path, const QStringList &lines);
-    void setSelectedMonth(const QString &month);
-    // The month label shows month (with its year when that is not this one).
-    void showMonth(const QString &month);
-    // Shows the week of that month and slot (the shown week may be left).
-    void showWeekOf(int year, int month, int slot);
-    void colourWeekButtons(int slot);
+    // Shows week: the slot's button, the month label, the panel's calendar and the notes.
+    void showWeek(const WeekKey &week);
     void showPanelPage();
-    void hiddenMonthChanged();
-
-    // The shown week into the day boxes, and the boxes into the notes database.
-    void loadWeek(int slot);
+    // The shown week into the day boxes, and the boxes into the notes.
+    void loadShownWeek();
     void saveWeek(SaveReason reason = SaveReason::Edit);
-    void showWeek(const std::optional<WeekNote> &week);
-    // Every change and focus loss of a day box saves the week.
     void dayBoxChanged();
     // Whether the shown week may be left: it is stored, or the user lets its
     // unsaved edits go. mayLeaveShownWeek tries one more save first.
@@ -197,14 +174,13 @@ private:
     MainWindowServices services_;
     FolderPaths paths_;
     WeekNotes weekNotes_;
+    MainWindowFace face_;
+    CaptionButtons *caption_ = nullptr;
     std::unique_ptr<EditingCommands> editing_;
     SetWallpaper setWallpaper_;
 
-    int currentSlot_ = 1;
-    QString selectedYear_;
-    QString selectedMonth_;
-    QString labelMonth_; // the month the label shows, which FormSize.ini keeps
-    bool shown_ = false;
+    std::optional<WeekKey> shown_;
+    bool everShown_ = false;
     bool askBeforeApply_ = true;
     BackgroundList backgrounds_;
     bool ending_ = false;
@@ -212,46 +188,15 @@ private:
     bool applying_ = false;
     bool wallpaperFailureShown_ = false; // told once per run
     bool backupFailureShown_ = false;
-    QStringList startUpFailures_;
     // The bounds the close path remembers (FormSize.ini lines 2 to 5).
     QRect windowBounds_;
-    // Controls that keep their distance from the right edge, with their design places.
-    std::vector<std::pair<QWidget *, QRect>> rightAnchored_;
 
     std::unique_ptr<BackgroundsDialog> backgroundsDialog_;
     std::unique_ptr<ApplyQuestionDialog> applyQuestion_;
     std::unique_ptr<PasswordDialog> passwordDialog_;
-
-    QLabel *background_ = nullptr;
-    // close, minimise and maximise: normal, highlight and down pictures each
-    std::array<std::array<QLabel *, 3>, 3> caption_{};
-    ChromePictures pictures_;
-    QLabel *dateLabel_ = nullptr;
-    std::array<QPushButton *, 5> weekButtons_{};
-    QLabel *monthLabel_ = nullptr;
     QMenu *monthMenu_ = nullptr;
-    QLineEdit *hiddenMonth_ = nullptr;
-    QSpinBox *monthSpin_ = nullptr;
-    QPushButton *tickButton_ = nullptr;
-    QPushButton *crossButton_ = nullptr;
-    QLabel *dateButton_ = nullptr;
-    QLabel *colourButton_ = nullptr;
-    QPushButton *clearButton_ = nullptr;
-    QMenu *dayBoxMenu_ = nullptr;
-    QLabel *optionsLabel_ = nullptr;
     QMenu *optionsMenu_ = nullptr;
-    SidePanel *sidePanel_ = nullptr;
-    QLabel *addBackgroundButton_ = nullptr;
-    QLabel *applyButton_ = nullptr;
-    QFrame *rightPanel_ = nullptr;
-    RichEdit *memoBox_ = nullptr;
-    QWidget *pageContainer_ = nullptr;
-    QWidget *weekPage_ = nullptr;
-    std::array<QLabel *, 2> titleStrips_{};
-    std::array<QLabel *, kDayBoxCount> weekdayLabels_{};
-    // The page's black lines: left edge, the two column lines, right edge, bottom.
-    std::array<QFrame *, 5> pageLines_{};
-    std::array<RichEdit *, kDayBoxCount> dayBoxes_{};
+    QMenu *dayBoxMenu_ = nullptr;
 };
 
 } // namespace tavi

@@ -1,5 +1,6 @@
 #include "editing/EditingCommands.h"
 
+#include "editing/WeekPage.h"
 #include "notes/WeekDayName.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -9,64 +10,44 @@
 
 namespace tavi {
 
-QList<RichEdit *> dayBoxes(QWidget *weekPage)
-{
-    QList<RichEdit *> boxes;
-    for (QObject *child : weekPage->children()) {
-        if (auto *box = qobject_cast<RichEdit *>(child))
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-RichEdit *focusedDayBox(QWidget *weekPage)
-{
-    for (RichEdit *box : dayBoxes(weekPage)) {
-        if (box->hasFocus() && !box->isReadOnly())
-            return box;
-    }
-    return nullptr;
-}
-
 QString dateStampText(const QDate &date)
 {
     return u' ' + date.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" (") + weekdayNumeral(date.dayOfWeek())
         + u')';
 }
 
-EditingCommands::EditingCommands(QWidget *weekPage, const Clock &clock, Dialogs &dialogs,
-                                 std::function<void()> saveWeek)
-    : weekPage_(weekPage), clock_(clock), dialogs_(dialogs), saveWeek_(std::move(saveWeek))
+EditingCommands::EditingCommands(WeekPage &page, const Clock &clock, Dialogs &dialogs, std::function<void()> saveWeek)
+    : page_(page), clock_(clock), dialogs_(dialogs), saveWeek_(std::move(saveWeek))
 {
 }
 
 void EditingCommands::copy()
 {
-    if (RichEdit *box = focusedDayBox(weekPage_))
+    if (RichEdit *box = page_.focusedBox())
         box->copy();
 }
 
 void EditingCommands::paste()
 {
-    if (RichEdit *box = focusedDayBox(weekPage_))
+    if (RichEdit *box = page_.focusedBox())
         box->paste();
 }
 
 void EditingCommands::cut()
 {
-    if (RichEdit *box = focusedDayBox(weekPage_))
+    if (RichEdit *box = page_.focusedBox())
         box->cut();
 }
 
 void EditingCommands::deleteSelection()
 {
-    if (RichEdit *box = focusedDayBox(weekPage_))
+    if (RichEdit *box = page_.focusedBox())
         box->deleteSelection();
 }
 
 void EditingCommands::undo()
 {
-    if (RichEdit *box = focusedDayBox(weekPage_))
+    if (RichEdit *box = page_.focusedBox())
         box->undo();
 }
 
@@ -87,13 +68,13 @@ void EditingCommands::stampDate()
 
 void EditingCommands::insertMark(const QString &text)
 {
-    if (RichEdit *box = focusedDayBox(weekPage_))
+    if (RichEdit *box = page_.focusedBox())
         box->replaceSelection(text);
 }
 
 void EditingCommands::chooseColour(QWidget *owner)
 {
-    RichEdit *box = focusedDayBox(weekPage_);
+    RichEdit *box = page_.focusedBox();
     if (!box)
         return;
     const std::optional<QColor> colour = dialogs_.chooseColor(owner, lastColour_);
@@ -106,7 +87,7 @@ void EditingCommands::chooseColour(QWidget *owner)
 void EditingCommands::clearWeek()
 {
     // One save of the emptied week, not one per box: the week as it was before is kept as a version.
-    for (RichEdit *box : dayBoxes(weekPage_)) {
+    for (RichEdit *box : page_.boxes()) {
         const QSignalBlocker quiet(box);
         box->setContentText(QString());
     }

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QDate>
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -14,15 +13,7 @@ namespace tavi {
 class Clock;
 class Dialogs;
 class RichEdit;
-
-// The day boxes of the week page: its direct children that are day boxes, in
-// child order (Monday first). Labels, frames and the like are passed over.
-QList<RichEdit *> dayBoxes(QWidget *weekPage);
-
-// The day box holding the keyboard focus, or nullptr when the focus is
-// elsewhere (another control, the memo box) or nowhere, or the box is
-// read-only (its week could not be read).
-RichEdit *focusedDayBox(QWidget *weekPage);
+class WeekPage;
 
 // " yyyy.MM.dd (d)" with the weekday as its Chinese numeral, Sunday "日".
 QString dateStampText(const QDate &date);
@@ -31,7 +22,7 @@ QString dateStampText(const QDate &date);
 // that has the focus and does nothing, silently, when none has it.
 class EditingCommands {
 public:
-    EditingCommands(QWidget *weekPage, const Clock &clock, Dialogs &dialogs, std::function<void()> saveWeek);
+    EditingCommands(WeekPage &page, const Clock &clock, Dialogs &dialogs, std::function<void()> saveWeek);
 
     void copy();
     void paste(); // over the selection
@@ -57,7 +48,7 @@ private:
     // Marks and stamps are no edit to undo: undo must not take them out again.
     void insertMark(const QString &text);
 
-    QWidget *weekPage_;
+    WeekPage &page_;
     const Clock &clock_;
     Dialogs &dialogs_;
     std::function<void()> saveWeek_;

@@ -181,15 +181,19 @@ TEST_F(MainWindowTest, MonthSwitchLoadsWithoutSaving)
     EXPECT_EQ(window->currentSlot(), 2);
 }
 
-TEST_F(MainWindowTest, HiddenMonthFieldOnlyActsOnceTheWindowIsShown)
+// The month chosen is the month shown, stored and kept for the next start.
+TEST_F(MainWindowTest, TheMonthChosenIsShownStoredAndKept)
 {
     start();
-    window->hiddenMonthField()->setText(QStringLiteral("4"));
-    EXPECT_EQ(window->selectedYearMonth(), QStringLiteral("20106"));
     show();
-    window->hiddenMonthField()->setText(QStringLiteral("5"));
+    window->switchMonth(5);
     EXPECT_EQ(window->selectedYearMonth(), QStringLiteral("20105"));
     EXPECT_EQ(window->monthLabel()->text(), QStringLiteral("5"));
+    box(1)->setContentText(QStringLiteral("May"));
+    stored();
+    EXPECT_EQ(DayNote(inspector.memo(QStringLiteral("tb_A"), QStringLiteral("20105"), 0)).plainText(), QStringLiteral("May"));
+    window->closeAndSave();
+    EXPECT_TRUE(test::readFileBytes(folder.folder() + QStringLiteral("Data/FormSize.ini")).endsWith("\r\n5\r\n"));
 }
 
 TEST_F(MainWindowTest, ClosePathSavesTheWeekAndEndsTheProgram)

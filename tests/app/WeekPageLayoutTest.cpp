@@ -1,5 +1,5 @@
 #include "notes/WeekDayName.h"
-#include "app/WeekPageLayout.h"
+#include "editing/WeekPageLayout.h"
 
 #include <gtest/gtest.h>
 

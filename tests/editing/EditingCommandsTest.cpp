@@ -1,4 +1,5 @@
 #include "editing/EditingCommands.h"
+#include "editing/WeekPage.h"
 
 #include "widgets/RichEdit.h"
 #include "formats/TextCodec.h"
@@ -25,29 +26,23 @@ using tavi::test::FakeDialogs;
 
 namespace {
 
-// A shown, active window: the week page with its six day boxes between
-// labels, and outside the page a memo box and a line edit.
+// A shown, active window: the week page with its six day boxes, and outside
+// the page a memo box and a line edit.
 struct Window {
     QWidget widget;
-    QWidget *page = new QWidget(&widget);
-    std::array<RichEdit *, 6> boxes{};
+    WeekPage *page = new WeekPage(&widget);
+    std::array<RichEdit *, 6> boxes = page->boxes();
     RichEdit *memo = new RichEdit(&widget);
     QLineEdit *lineEdit = new QLineEdit(&widget);
     FakeClock clock{QDateTime(QDate(2010, 6, 1), QTime(9, 30))};
     FakeDialogs dialogs;
     int saves = 0;
-    EditingCommands commands{page, clock, dialogs, [this] { ++saves; }};
+    EditingCommands commands{*page, clock, dialogs, [this] { ++saves; }};
 
     Window()
     {
-        auto *pageLayout = new QVBoxLayout(page);
-        for (int i = 0; i < 6; ++i) {
-            pageLayout->addWidget(new QLabel(QStringLiteral("day %1").arg(i + 1), page));
-            boxes[i] = new RichEdit(page);
-            boxes[i]->setObjectName(QStringLiteral("redt%1").arg(i + 1));
-            pageLayout->addWidget(boxes[i]);
-        }
-        pageLayout->addWidget(new QFrame(page));
+        page->setMinimumSize(600, 400);
+        page->setWeek(WeekNote{});
         auto *layout = new QVBoxLayout(&widget);
         layout->addWidget(page);
         layout->addWidget(memo);
@@ -79,18 +74,17 @@ struct Window {
 
 } // namespace
 
-TEST(EditingCommands, DayBoxesAreTheRichEditChildrenOfThePageInOrder)
+// The commands act on the focused day box; a box of a week that could not be read takes none.
+TEST(EditingCommands, TheFocusedBoxIsADayBoxThatTakesTyping)
 {
     Window window;
-    const QList<RichEdit *> boxes = dayBoxes(window.page);
-    ASSERT_EQ(boxes.size(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(boxes[i], window.boxes[i]);
-
     window.boxes[3]->setFocus();
-    EXPECT_EQ(focusedDayBox(window.page), window.boxes[3]);
+    EXPECT_EQ(window.page->focusedBox(), window.boxes[3]);
     window.memo->setFocus();
-    EXPECT_EQ(focusedDayBox(window.page), nullptr);
+    EXPECT_EQ(window.page->focusedBox(), nullptr);
+    window.page->setWeek(std::nullopt);
+    window.boxes[3]->setFocus();
+    EXPECT_EQ(window.page->focusedBox(), nullptr);
 }
 
 TEST(EditingCommands, RightClickedBoxTakesTheMarkNotTheOneTheCaretWasIn)
@@ -218,7 +212,7 @@ TEST(EditingCommands, NothingHappensWithoutAFocusedDayBox)
             window.lineEdit->setFocus();
         else if (QStringLiteral("nowhere") == QLatin1String(where))
             window.memo->clearFocus();
-        ASSERT_EQ(focusedDayBox(window.page), nullptr);
+        ASSERT_EQ(window.page->focusedBox(), nullptr);
 
         EditingCommands &commands = window.commands;
         commands.copy();

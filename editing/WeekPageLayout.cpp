@@ -1,4 +1,4 @@
-#include "app/WeekPageLayout.h"
+#include "editing/WeekPageLayout.h"
 
 namespace tavi {
 

@@ -1,0 +1,102 @@
+#include "app/StartUpSettings.h"
+
+#include "formats/LineFile.h"
+#include "formats/SettingsFiles.h"
+#include "login/PasswordFile.h"
+#include "platform/FolderPaths.h"
+
+#include <QFileInfo>
+
+namespace tavi {
+namespace {
+
+// Reads a settings file; an unreadable one counts as missing content but is
+// not replaced, and the failure is reported with the others.
+std::optional<QStringList> readAtStartUp(const QString &path, QStringList &failures, bool &exists)
+{
+    exists = QFileInfo::exists(path);
+    try {
+        return readLineFile(path);
+    } catch (const FileError &error) {
+        failures.append(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+void writeAtStartUp(const QString &path, const QStringList &lines, QStringList &failures)
+{
+    try {
+        writeLineFile(path, lines);
+    } catch (const FileError &error) {
+        failures.append(QString::fromUtf8(error.what()));
+    }
+}
+
+// Laid out with its default when it does not exist; nothing when it cannot be read.
+std::optional<QStringList> readOrLayOut(const QString &path, const QStringList &defaultLines, QStringList &failures)
+{
+    bool exists = false;
+    std::optional<QStringList> lines = readAtStartUp(path, failures, exists);
+    if (!lines && !exists)
+        writeAtStartUp(path, defaultLines, failures);
+    return lines;
+}
+
+} // namespace
+
+bool StartUpSettings::passwordIsSet(const FolderPaths &paths, QStringList &failures)
+{
+    try {
+        const QString path = paths.password();
+        const std::optional<QStringList> lines = readPasswordFile(path);
+        if (!lines) {
+            // Laid out like the other files, so that the password window finds it.
+            try {
+                writeNoPassword(path);
+            } catch (const FileError &error) {
+                failures.append(QString::fromUtf8(error.what()));
+            }
+            return false;
+        }
+        return !lines->isEmpty() && lines->first() != QLatin1String(kNoPasswordSentinel);
+    } catch (const std::exception &) {
+        return false; // a password file that cannot be read asks no login
+    }
+}
+
+StartUpSettings StartUpSettings::read(const FolderPaths &paths, const QRect &screen, int todaysMonth)
+{
+    StartUpSettings settings;
+    QStringList &failures = settings.failures;
+    if (const std::optional<QStringList> lines = readOrLayOut(paths.memo(), {QString()}, failures))
+        settings.memo = memoText(*lines);
+    if (const std::optional<QStringList> lines = readOrLayOut(paths.applyQuestion(), {QStringLiteral("1")}, failures))
+        settings.askBeforeApply = askBeforeSetBg(*lines);
+    try {
+        settings.backgrounds.load(paths.backgroundList(), false);
+    } catch (const std::exception &error) {
+        failures.append(QString::fromUtf8(error.what()));
+    }
+
+    bool exists = false;
+    if (const std::optional<QStringList> lines = readAtStartUp(paths.windowSettings(), failures, exists)) {
+        const WindowSettings window = parseWindowSettings(*lines, screen);
+        settings.slot = window.slot >= 1 && window.slot <= 5 ? window.slot : 1;
+        settings.bounds = window.bounds;
+        // A month that names none keeps today's: the week would be stored where nothing shows it.
+        bool isNumber = false;
+        const int month = window.month ? window.month->toInt(&isNumber) : 0;
+        if (isNumber && month >= 1 && month <= 12)
+            settings.month = month;
+    } else {
+        settings.bounds = defaultWindowBounds(screen);
+    }
+    if (!exists) {
+        writeAtStartUp(paths.windowSettings(),
+                       windowSettingsLines(settings.slot, settings.bounds, QString::number(settings.month.value_or(todaysMonth))),
+                       failures);
+    }
+    return settings;
+}
+
+} // namespace tavi
