@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CaptionButtons.h"
+#include "app/MainWindowMenus.h"
 #include "app/ProgramPages.h"
 #include "app/SidePanel.h"
 #include "app/StartUpSettings.h"
@@ -30,26 +31,6 @@
 
 namespace tavi {
 namespace {
-
-// Opens menu below label; from then on a right click on the label opens it too.
-void popUpBelow(QLabel *label, QMenu *menu)
-{
-    if (label->contextMenuPolicy() != Qt::CustomContextMenu) {
-        label->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(label, &QWidget::customContextMenuRequested, menu,
-                         [label, menu](const QPoint &at) { menu->popup(label->mapToGlobal(at)); });
-    }
-    menu->popup(label->mapToGlobal(QPoint(0, label->height())));
-}
-
-// A menu item with its object name (which tests and the help page's names look up).
-QAction *addItem(QMenu *menu, const char *name, const QString &caption, std::function<void()> action)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    QObject::connect(item, &QAction::triggered, menu, std::move(action));
-    return item;
-}
 
 const QString kCloseQuestion = QStringLiteral("本周内容未能保存，退出后将会丢失。\n仍要退出吗？");
 const QString kSwitchQuestion = QStringLiteral("本周内容未能保存，切换后将会丢失。\n仍要切换吗？");
@@ -89,7 +70,9 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     editing_ = std::make_unique<EditingCommands>(*face_.weekPage, services_.clock, services_.dialogs,
                                                  [this] { saveWeek(SaveReason::Clear); });
     connectFace();
-    buildDayBoxMenu();
+    dayBoxMenu_ = makeDayBoxMenu(this, *editing_, [this](std::function<void()> action) { return reported(std::move(action)); });
+    face_.weekPage->setContextMenu(dayBoxMenu_);
+    face_.memoBox->setContextMenu(dayBoxMenu_);
     // Ctrl+F finds, wherever the focus is in the window.
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, reported([this] { openSearch(); }));
@@ -115,66 +98,31 @@ void MainWindow::connectFace()
     connect(face_.weekPage, &WeekPage::edited, this, reported([this] { dayBoxChanged(); }));
 }
 
-// The menus are made when first opened: the window's first paint needs neither.
 QMenu *MainWindow::monthMenu()
 {
-    if (monthMenu_)
-        return monthMenu_;
-    monthMenu_ = new QMenu(this);
-    for (int month = 1; month <= 12; ++month)
-        addItem(monthMenu_, QStringLiteral("N_Month%1").arg(month).toLatin1().constData(), QStringLiteral("%1月").arg(month),
-                reported([this, month] { switchMonth(month); }));
-    monthMenu_->addSeparator();
-    addItem(monthMenu_, "N_PreviousYear", QStringLiteral("上一年"), reported([this] { switchYear(-1); }));
-    addItem(monthMenu_, "N_NextYear", QStringLiteral("下一年"), reported([this] { switchYear(1); }));
-    addItem(monthMenu_, "N_Today", QStringLiteral("今天"), reported([this] { showToday(); }));
+    if (!monthMenu_) {
+        monthMenu_ = makeMonthMenu(this,
+                                   {[this](int month) { switchMonth(month); }, [this](int step) { switchYear(step); },
+                                    [this] { showToday(); }},
+                                   [this](std::function<void()> action) { return reported(std::move(action)); });
+    }
     return monthMenu_;
 }
 
 QMenu *MainWindow::optionsMenu()
 {
-    if (optionsMenu_)
-        return optionsMenu_;
-    optionsMenu_ = new QMenu(this);
-    addItem(optionsMenu_, "N_", QStringLiteral("内容导出"), reported([this] { exportWeek(); }));
-    addItem(optionsMenu_, "N_Search", QStringLiteral("查找…"), reported([this] { openSearch(); }));
-    addItem(optionsMenu_, "N_History", QStringLiteral("历史版本…"), reported([this] { openHistory(); }));
-    optionsMenu_->addSeparator()->setObjectName(QStringLiteral("N8"));
-    addItem(optionsMenu_, "N7", QStringLiteral("登陆密码"), reported([this] { openPasswordSettings(); }));
-    addItem(optionsMenu_, "N_help", QStringLiteral("帮助说明"), reported([this] {
-                services_.dialogs.showPage(this, QStringLiteral("帮助说明 - Tavi周记事本"),
-                                           helpPageHtml(services_.programFolder));
-            }));
-    addItem(optionsMenu_, "N_Submit", QStringLiteral("意见反馈"),
-            reported([this] { giveFeedback(services_.dialogs, this, issuesPage()); }));
-    optionsMenu_->addSeparator()->setObjectName(QStringLiteral("N4"));
-    addItem(optionsMenu_, "N_ExitPrj", QStringLiteral("退出程序"), reported([this] { exitProgram(); }));
-    return optionsMenu_;
-}
-
-void MainWindow::buildDayBoxMenu()
-{
-    dayBoxMenu_ = new QMenu(this);
-    const struct {
-        const char *name;
-        const char *caption; // nullptr: a separator
-        void (EditingCommands::*command)();
-    } items[] = {
-        {"N1", "复制", &EditingCommands::copy},     {"N2", "粘贴", &EditingCommands::paste},
-        {"N9", "删除", &EditingCommands::deleteSelection}, {"N3", "剪切", &EditingCommands::cut},
-        {"N6", nullptr, nullptr},                   {"V1", "打V", &EditingCommands::tick},
-        {"X1", "打X", &EditingCommands::cross},     {"N5", nullptr, nullptr},
-        {"CtrlZ1", "撤销(Ctrl+Z)", &EditingCommands::undo},
-    };
-    for (const auto &item : items) {
-        if (!item.caption)
-            dayBoxMenu_->addSeparator()->setObjectName(QLatin1String(item.name));
-        else
-            addItem(dayBoxMenu_, item.name, QString::fromUtf8(item.caption),
-                    reported([this, command = item.command] { (editing_.get()->*command)(); }));
+    if (!optionsMenu_) {
+        const auto help = [this] {
+            services_.dialogs.showPage(this, QStringLiteral("帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
+        };
+        optionsMenu_ = makeOptionsMenu(this,
+                                       {[this] { exportWeek(); }, [this] { openSearch(); }, [this] { openHistory(); },
+                                        [this] { openPasswordSettings(); }, help,
+                                        [this] { giveFeedback(services_.dialogs, this, issuesPage()); },
+                                        [this] { exitProgram(); }},
+                                       [this](std::function<void()> action) { return reported(std::move(action)); });
     }
-    face_.weekPage->setContextMenu(dayBoxMenu_);
-    face_.memoBox->setContextMenu(dayBoxMenu_);
+    return optionsMenu_;
 }
 
 const ChromePictures &MainWindow::captionPictures() const

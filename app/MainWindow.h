@@ -152,7 +152,6 @@ protected:
 
 private:
     void connectFace();
-    void buildDayBoxMenu();
     // A handler that reports any error it does not catch itself.
     std::function<void()> reported(std::function<void()> handler);
 
