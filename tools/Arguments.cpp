@@ -2,6 +2,8 @@
 
 #include "notes/WeekKey.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace tavi::cli {
