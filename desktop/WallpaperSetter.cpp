@@ -31,6 +31,9 @@ constexpr DesktopName kCurrentDesktops[] = {
     {"x-cinnamon", Desktop::Cinnamon}, {"cinnamon", Desktop::Cinnamon}, {"mate", Desktop::Mate},
     {"kde", Desktop::Kde},           {"plasma", Desktop::Kde},          {"xfce", Desktop::Xfce},
     {"lxqt", Desktop::Lxqt},         {"lxde", Desktop::Lxde},           {"sway", Desktop::Sway},
+    // Deepin 20 and UOS say "Deepin", Deepin 23's session "DDE".
+    {"deepin", Desktop::Deepin},     {"deepin-tablet", Desktop::Deepin}, {"dde", Desktop::Deepin},
+    {"ukui", Desktop::Ukui},         {"hyprland", Desktop::Hyprland},
 };
 
 // DESKTOP_SESSION names vary by distribution ("plasmawayland", "gnome-xorg",
@@ -40,7 +43,21 @@ constexpr DesktopName kSessionPrefixes[] = {
     {"ubuntu", Desktop::Gnome},    {"unity", Desktop::Unity},      {"budgie", Desktop::Budgie},
     {"cinnamon", Desktop::Cinnamon}, {"mate", Desktop::Mate},      {"xfce", Desktop::Xfce},
     {"xubuntu", Desktop::Xfce},    {"lxqt", Desktop::Lxqt},        {"lxde", Desktop::Lxde},
-    {"sway", Desktop::Sway},
+    {"sway", Desktop::Sway},       {"deepin", Desktop::Deepin},    {"dde", Desktop::Deepin},
+    {"ukui", Desktop::Ukui},       {"hyprland", Desktop::Hyprland},
+};
+
+// Deepin's appearance daemon and the display service that names its
+// monitors, newest generation first: Deepin 23 renamed both.
+struct DeepinServices {
+    const char *appearance;
+    const char *appearancePath;
+    const char *display;
+    const char *displayPath;
+};
+constexpr DeepinServices kDeepinGenerations[] = {
+    {"org.deepin.dde.Appearance1", "/org/deepin/dde/Appearance1", "org.deepin.dde.Display1", "/org/deepin/dde/Display1"},
+    {"com.deepin.daemon.Appearance", "/com/deepin/daemon/Appearance", "com.deepin.daemon.Display", "/com/deepin/daemon/Display"},
 };
 
 QString methodName(Desktop desktop)
@@ -56,6 +73,9 @@ QString methodName(Desktop desktop)
     case Desktop::Lxqt: return QStringLiteral("LXQt (pcmanfm-qt)");
     case Desktop::Lxde: return QStringLiteral("LXDE (pcmanfm)");
     case Desktop::Sway: return QStringLiteral("sway (swaymsg)");
+    case Desktop::Deepin: return QStringLiteral("Deepin (Appearance)");
+    case Desktop::Ukui: return QStringLiteral("UKUI (gsettings)");
+    case Desktop::Hyprland: return QStringLiteral("Hyprland (hyprpaper)");
     case Desktop::Unknown: break;
     }
     return QStringLiteral("desktop settings");
@@ -98,15 +118,16 @@ QString plasmaScript(const QString &uri)
         .arg(javaScriptString(uri));
 }
 
-// Plasma keeps showing its cached picture when the file behind an unchanged
-// path is rewritten, so it is handed one of two alternating copies beside the
-// picture. After each call at most one copy is left: the one Plasma shows.
-class PlasmaCopies {
+// Plasma and hyprpaper keep showing their cached picture when the file behind
+// an unchanged path is rewritten, so they are handed one of two alternating
+// copies beside the picture. After each call at most one copy is left: the one
+// the desktop shows.
+class AlternatingCopies {
 public:
-    explicit PlasmaCopies(const QString &picture)
+    AlternatingCopies(const QString &picture, const QString &tag)
     {
         const QFileInfo info(picture);
-        const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("-plasma-"));
+        const QString stem = info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + tag + QLatin1Char('-'));
         const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
         m_a = stem + QLatin1Char('a') + suffix;
         m_b = stem + QLatin1Char('b') + suffix;
@@ -197,10 +218,10 @@ WallpaperResult WallpaperSetter::set(const QString &picture)
     };
 
     const Desktop desktop = detectDesktop(m_env);
-    std::optional<PlasmaCopies> copies;
+    std::optional<AlternatingCopies> copies;
     QString handedOver = path;
-    if (desktop == Desktop::Kde) {
-        copies.emplace(path);
+    if (desktop == Desktop::Kde || desktop == Desktop::Hyprland) {
+        copies.emplace(path, desktop == Desktop::Kde ? QStringLiteral("plasma") : QStringLiteral("hyprpaper"));
         QString why;
         if (copies->prepare(path, &why))
             handedOver = copies->fresh();
@@ -221,8 +242,11 @@ WallpaperResult WallpaperSetter::set(const QString &picture)
     } else if (desktop == Desktop::Unknown) {
         failures << QStringLiteral("desktop settings: desktop not recognised (XDG_CURRENT_DESKTOP \"%1\", DESKTOP_SESSION \"%2\")")
                         .arg(m_env.value("XDG_CURRENT_DESKTOP"), m_env.value("DESKTOP_SESSION"));
-    } else if (succeeded(methodName(desktop), desktopMethod(desktop, handedOver))) {
-        return finish(methodName(desktop));
+    } else if (succeeded(methodName(desktop), desktopMethod(desktop, {{QString(), handedOver}}))) {
+        WallpaperResult done = finish(methodName(desktop));
+        if (m_lockScreenToo)
+            done.reason = lockScreen(desktop, path);
+        return done;
     }
 
     const QString portal = QStringLiteral("portal");
@@ -247,8 +271,10 @@ WallpaperResult WallpaperSetter::set(const QString &picture)
     return finish({});
 }
 
-WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const QString &path)
+WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const QList<MonitorPicture> &pictures)
 {
+    // The settings below hold one picture for all monitors: the first is it.
+    const QString path = pictures.value(0).path;
     const QString uri = fileUri(path);
     const QString stretched = QStringLiteral("stretched");
     switch (desktop) {
@@ -280,6 +306,12 @@ WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const Q
         return viaProgram(QStringLiteral("swaymsg"), {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
                                                       *file, QStringLiteral("stretch")});
     }
+    case Desktop::Deepin:
+        return viaDeepin(pictures);
+    case Desktop::Ukui:
+        return viaUkui(path);
+    case Desktop::Hyprland:
+        return viaHyprpaper(pictures);
     case Desktop::Unknown:
         break;
     }
@@ -405,12 +437,118 @@ WallpaperSetter::Outcome WallpaperSetter::viaProgram(const QString &program, con
     return runChecked(program, arguments);
 }
 
+WallpaperSetter::Outcome WallpaperSetter::viaDeepin(const QList<MonitorPicture> &pictures)
+{
+    QStringList failures;
+    for (const DeepinServices &services : kDeepinGenerations) {
+        const QString appearance = QString::fromLatin1(services.appearance);
+        const QString display = QString::fromLatin1(services.display);
+        // The daemon sets one monitor at a time, by the display service's name for it.
+        const DBusCallResult listed = m_bus.call(display, QString::fromLatin1(services.displayPath), display,
+                                                 QStringLiteral("ListOutputNames"), {});
+        QStringList monitors = listed.ok ? listed.values.value(0).toStringList() : QStringList();
+        if (monitors.isEmpty())
+            monitors = m_env.screenNames();
+        if (monitors.isEmpty()) {
+            failures << QStringLiteral("%1: no monitor names (%2)").arg(display, listed.ok ? QStringLiteral("none listed") : listed.error);
+            continue;
+        }
+        const auto setAll = [&]() -> Outcome {
+            for (const MonitorPicture &picture : pictures) {
+                for (const QString &monitor : picture.monitor.isEmpty() ? monitors : QStringList{picture.monitor}) {
+                    // Both generations take a path as well as a URI; a path
+                    // reaches them without any decoding of theirs.
+                    const DBusCallResult reply = m_bus.call(appearance, QString::fromLatin1(services.appearancePath), appearance,
+                                                            QStringLiteral("SetMonitorBackground"), {monitor, picture.path});
+                    if (!reply.ok)
+                        return {false, QStringLiteral("%1 %2: %3").arg(appearance, monitor, reply.error)};
+                }
+            }
+            return {true, {}};
+        };
+        const Outcome outcome = setAll();
+        if (outcome.ok)
+            return outcome;
+        failures << outcome.why;
+    }
+    return {false, failures.join(QStringLiteral("; "))};
+}
+
+WallpaperSetter::Outcome WallpaperSetter::viaUkui(const QString &path)
+{
+    // UKUI's own schema where it is installed; UKUI 3 (Ubuntu Kylin, Debian)
+    // draws its desktop from MATE's, so that one is written too.
+    const Outcome ukui = viaGSettings("org.ukui.background", {{"picture-filename", path}});
+    const Outcome mate = viaGSettings("org.mate.background", {{"picture-options", QStringLiteral("stretched")},
+                                                              {"picture-filename", path}});
+    if (ukui.ok || mate.ok)
+        return {true, {}};
+    return {false, ukui.why + QStringLiteral("; ") + mate.why};
+}
+
+WallpaperSetter::Outcome WallpaperSetter::viaHyprpaper(const QList<MonitorPicture> &pictures)
+{
+    const QString hyprctl = QStringLiteral("hyprctl");
+    if (!m_runner.isInstalled(hyprctl))
+        return {false, QStringLiteral("hyprctl is not installed")};
+    // hyprpaper splits its arguments at commas and reads # as a comment; no quoting exists.
+    static const QRegularExpression unsayable(QStringLiteral("[,#\\x00-\\x1f\\x7f]"));
+    for (const MonitorPicture &picture : pictures) {
+        if (picture.path.contains(unsayable))
+            return {false, QStringLiteral("hyprpaper cannot be given a path with a comma, # or control characters")};
+    }
+
+    // hyprctl prints hyprpaper's answer, or why it could not ask, on standard output.
+    const QString hyprpaper = QStringLiteral("hyprpaper");
+    const auto ask = [&](const QStringList &request, bool answersOk) -> Outcome {
+        const CommandResult result = m_runner.run(hyprctl, QStringList{hyprpaper} + request);
+        const QString answer = firstLine(result.out + result.err);
+        const QString command = QStringLiteral("hyprctl hyprpaper ") + request.join(QLatin1Char(' '));
+        if (!result.started || result.exitCode != 0 || (answersOk && answer != QLatin1String("ok")))
+            return {false, QStringLiteral("%1: %2").arg(command, answer.isEmpty() ? QStringLiteral("exit code %1").arg(result.exitCode) : answer)};
+        return {true, {}};
+    };
+
+    // Before 0.8 hyprpaper takes text commands, answers "ok", and shows only
+    // pictures it has preloaded; it keeps a path's picture until that path is
+    // unloaded. Newer hyprctl knows only "wallpaper" and reports by exit code.
+    const Outcome older = ask({QStringLiteral("unload"), pictures.value(0).path}, true);
+    if (older.ok) {
+        for (const MonitorPicture &picture : pictures) {
+            if (picture.path != pictures.value(0).path) {
+                if (Outcome o = ask({QStringLiteral("unload"), picture.path}, true); !o.ok)
+                    return o;
+            }
+            if (Outcome o = ask({QStringLiteral("preload"), picture.path}, true); !o.ok)
+                return o;
+            if (Outcome o = ask({QStringLiteral("wallpaper"), picture.monitor + QLatin1Char(',') + picture.path}, true); !o.ok)
+                return o;
+        }
+        return {true, {}};
+    }
+    for (const MonitorPicture &picture : pictures) {
+        const QString request = picture.monitor + QLatin1Char(',') + picture.path + QStringLiteral(",stretch");
+        if (Outcome o = ask({QStringLiteral("wallpaper"), request}, false); !o.ok)
+            return {false, older.why + QStringLiteral("; ") + o.why};
+    }
+    return {true, {}};
+}
+
+QString WallpaperSetter::lockScreen(Desktop desktop, const QString &path)
+{
+    if (desktop != Desktop::Gnome && desktop != Desktop::Unity && desktop != Desktop::Budgie)
+        return QStringLiteral("lock screen: not set, only GNOME's and the portal's can be");
+    const Outcome o = viaGSettings("org.gnome.desktop.screensaver", {{"picture-options", QStringLiteral("stretched"), true},
+                                                                     {"picture-uri", fileUri(path)}});
+    return o.ok ? QString() : QStringLiteral("lock screen: ") + o.why;
+}
+
 WallpaperSetter::Outcome WallpaperSetter::viaPortal(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {false, QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    const QVariantMap options{{QStringLiteral("set-on"), QStringLiteral("background")},
+    const QVariantMap options{{QStringLiteral("set-on"), m_lockScreenToo ? QStringLiteral("both") : QStringLiteral("background")},
                               {QStringLiteral("show-preview"), false}};
     // The descriptor is duplicated into the message; the file closes on return.
     const PortalResponse answer = m_bus.request(

@@ -24,6 +24,9 @@ public:
     // The variable's value; empty when unset.
     virtual QString value(const char *name) const = 0;
     virtual bool fileExists(const QString &path) const = 0;
+    // The window system's names for the monitors (QScreen::name()); empty
+    // when there is no GUI to ask.
+    virtual QStringList screenNames() const { return {}; }
 };
 
 struct CommandResult {
@@ -69,7 +72,7 @@ public:
                                    const QString &method, const QVariantList &arguments) = 0;
 };
 
-enum class Desktop { Unknown, Gnome, Unity, Budgie, Cinnamon, Mate, Kde, Xfce, Lxqt, Lxde, Sway };
+enum class Desktop { Unknown, Gnome, Unity, Budgie, Cinnamon, Mate, Kde, Xfce, Lxqt, Lxde, Sway, Deepin, Ukui, Hyprland };
 
 // XDG_CURRENT_DESKTOP (the first entry this program knows), else DESKTOP_SESSION.
 Desktop detectDesktop(const DesktopEnvironment &env);
@@ -85,10 +88,20 @@ public:
     // wallpaper, stretched over the screen.
     WallpaperResult set(const QString &path);
 
+    // Also puts the picture on the lock screen where that can be set (GNOME's
+    // settings, the portal). When only that part fails the result is still ok
+    // and its reason says so.
+    void setLockScreenToo(bool on) { m_lockScreenToo = on; }
+
 private:
     struct Outcome {
         bool ok = false;
         QString why;
+    };
+    // One picture for one monitor; an empty monitor stands for every monitor.
+    struct MonitorPicture {
+        QString monitor;
+        QString path;
     };
     struct GSettingsKey {
         const char *key;
@@ -96,17 +109,22 @@ private:
         bool optional = false; // only set when the schema has it
     };
 
-    Outcome desktopMethod(Desktop desktop, const QString &path);
+    Outcome desktopMethod(Desktop desktop, const QList<MonitorPicture> &pictures);
     Outcome viaGSettings(const char *schema, const QList<GSettingsKey> &keys);
     Outcome viaPlasma(const QString &path);
     Outcome viaXfconf(const QString &path);
     Outcome viaProgram(const QString &program, const QStringList &arguments);
+    Outcome viaDeepin(const QList<MonitorPicture> &pictures);
+    Outcome viaUkui(const QString &path);
+    Outcome viaHyprpaper(const QList<MonitorPicture> &pictures);
     Outcome viaPortal(const QString &path);
+    QString lockScreen(Desktop desktop, const QString &path);
     Outcome runChecked(const QString &program, const QStringList &arguments, QByteArray *out = nullptr);
 
     const DesktopEnvironment &m_env;
     CommandRunner &m_runner;
     DBusCaller &m_bus;
+    bool m_lockScreenToo = false;
 };
 
 } // namespace tavi

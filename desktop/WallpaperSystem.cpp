@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -56,6 +58,17 @@ QString SystemEnvironment::value(const char *name) const
 bool SystemEnvironment::fileExists(const QString &path) const
 {
     return QFileInfo::exists(path);
+}
+
+QStringList SystemEnvironment::screenNames() const
+{
+    // tavi-cli runs without a GUI, and then there are no screens to ask.
+    QStringList names;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        for (const QScreen *screen : QGuiApplication::screens())
+            names << screen->name();
+    }
+    return names;
 }
 
 ProcessRunner::ProcessRunner(QProcessEnvironment environment, std::chrono::milliseconds timeout)

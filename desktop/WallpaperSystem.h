@@ -15,6 +15,7 @@ class SystemEnvironment : public DesktopEnvironment {
 public:
     QString value(const char *name) const override;
     bool fileExists(const QString &path) const override;
+    QStringList screenNames() const override;
 };
 
 class ProcessRunner : public CommandRunner {

@@ -23,9 +23,11 @@ class FakeEnvironment : public DesktopEnvironment {
 public:
     QHash<QString, QString> vars;
     QSet<QString> files;
+    QStringList screens;
 
     QString value(const char *name) const override { return vars.value(QString::fromLatin1(name)); }
     bool fileExists(const QString &path) const override { return files.contains(path); }
+    QStringList screenNames() const override { return screens; }
 };
 
 // Runs nothing; gsettings and xfconf-query are emulated over a map so that
@@ -37,6 +39,7 @@ public:
     QSet<QString> installed;
     QList<QStringList> calls; // the program, then its arguments
     QHash<QString, int> exitCodes;
+    QHash<QString, CommandResult> answers;           // by the program and its first two arguments
     QMap<QString, QMap<QString, QString>> gsettings; // schema -> key -> printed value
     QMap<QString, QString> xfconf;                   // xfce4-desktop property -> value
     bool keepOldValues = false;                      // writes succeed but change nothing
@@ -51,6 +54,8 @@ public:
             return runGSettings(args);
         if (program == QLatin1String("xfconf-query"))
             return runXfconf(args);
+        if (const QString key = (QStringList{program} + args.mid(0, 2)).join(QLatin1Char(' ')); answers.contains(key))
+            return answers[key];
         return {true, exitCodes.value(program, 0), {}, {}};
     }
 
@@ -99,6 +104,7 @@ public:
     };
     QList<Call> calls;
     DBusCallResult plasmaReply{true, {}, {QStringLiteral("desktops 1\n")}};
+    QHash<QString, DBusCallResult> replies; // by interface.method; others get plasmaReply
     PortalResponse portalReply{false, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown: The name is not activatable"), 2, {}};
     std::function<void()> duringCall; // looks at the files while the desktop holds the call
     QString portalFile;               // the file behind the descriptor the portal got
@@ -110,7 +116,7 @@ public:
         *m_journal << method;
         if (duringCall)
             duringCall();
-        return plasmaReply;
+        return replies.value(interface + QLatin1Char('.') + method, plasmaReply);
     }
 
     PortalResponse request(const QString &service, const QString &path, const QString &interface,
@@ -178,6 +184,7 @@ protected:
                                     {QStringLiteral("picture-uri-dark"), old}};
         runner.gsettings[QStringLiteral("org.cinnamon.desktop.background")] = {
             {QStringLiteral("picture-options"), QStringLiteral("'zoom'")}, {QStringLiteral("picture-uri"), old}};
+        runner.gsettings[QStringLiteral("org.ukui.background")] = {{QStringLiteral("picture-filename"), QStringLiteral("'/old.png'")}};
         runner.gsettings[QStringLiteral("org.mate.background")] = {
             {QStringLiteral("picture-options"), QStringLiteral("'zoom'")}, {QStringLiteral("picture-filename"), QStringLiteral("'/old.png'")}};
         runner.xfconf = {{kBackdrop + QStringLiteral("last-image"), QStringLiteral("/old.png")},
@@ -229,7 +236,15 @@ TEST(WallpaperDetection, ReadsTheCurrentDesktopThenTheSession)
         {"", "plasmawayland", Desktop::Kde},
         {"", "xfce", Desktop::Xfce},
         {"", "/usr/share/xsessions/mate", Desktop::Mate},
-        {"Hyprland", "", Desktop::Unknown},
+        {"Deepin", "", Desktop::Deepin},
+        {"DDE", "", Desktop::Deepin},
+        {"", "deepin", Desktop::Deepin},
+        {"", "dde-wayland", Desktop::Deepin},
+        {"UKUI", "ukui", Desktop::Ukui},
+        {"", "ukui-wayland", Desktop::Ukui},
+        {"Hyprland", "", Desktop::Hyprland},
+        {"", "hyprland-uwsm", Desktop::Hyprland},
+        {"niri", "", Desktop::Unknown},
         {"", "", Desktop::Unknown},
     };
     for (const Case &c : cases) {
@@ -245,6 +260,7 @@ TEST_F(WallpaperSetterTest, EachDesktopIsGivenExactlyTheseCommands)
     const QString options = QStringLiteral("stretched");
     const QString mate = QStringLiteral("org.mate.background");
     const QString cinnamon = QStringLiteral("org.cinnamon.desktop.background");
+    const QString ukui = QStringLiteral("org.ukui.background");
     const QString mode = QStringLiteral("--wallpaper-mode=stretch");
     struct Case {
         const char *desktop;
@@ -273,6 +289,11 @@ TEST_F(WallpaperSetterTest, EachDesktopIsGivenExactlyTheseCommands)
           xfconfCall({"-p", kVirtualBackdrop + "last-image", "-s", picture}),
           xfconfCall({"-p", kBackdrop + "last-image"}), xfconfCall({"-p", kBackdrop + "image-style"}),
           xfconfCall({"-p", kVirtualBackdrop + "last-image"}), xfconfCall({"-p", kVirtualBackdrop + "image-style"})}},
+        {"UKUI", QStringLiteral("UKUI (gsettings)"),
+         {gsettingsCall("list-keys", ukui), gsettingsCall("set", ukui, "picture-filename", picture),
+          gsettingsCall("get", ukui, "picture-filename"), gsettingsCall("list-keys", mate),
+          gsettingsCall("set", mate, "picture-options", options), gsettingsCall("set", mate, "picture-filename", picture),
+          gsettingsCall("get", mate, "picture-options"), gsettingsCall("get", mate, "picture-filename")}},
         {"LXQt", QStringLiteral("LXQt (pcmanfm-qt)"), {{"pcmanfm-qt", "--set-wallpaper=" + picture, mode}}},
         {"LXDE", QStringLiteral("LXDE (pcmanfm)"), {{"pcmanfm", "--set-wallpaper=" + picture, mode}}},
         {"sway", QStringLiteral("sway (swaymsg)"), {{"swaymsg", "output", "*", "bg", *swayPathArgument(picture), "stretch"}}},
@@ -287,6 +308,163 @@ TEST_F(WallpaperSetterTest, EachDesktopIsGivenExactlyTheseCommands)
         EXPECT_TRUE(bus.calls.isEmpty()) << c.desktop;
     }
     EXPECT_EQ(runner.xfconf.value(kBackdrop + QStringLiteral("color-style")), QStringLiteral("0"));
+}
+
+// "service path interface.method(arguments)": a D-Bus call on one line (a
+// descriptor or a map shows as nothing).
+QString described(const FakeBus::Call &call)
+{
+    QStringList arguments;
+    for (const QVariant &argument : call.arguments)
+        arguments << argument.toString();
+    return QStringLiteral("%1 %2 %3.%4(%5)").arg(call.service, call.path, call.interface, call.method, arguments.join(QLatin1Char(',')));
+}
+
+TEST_F(WallpaperSetterTest, DeepinSetsEveryMonitorTryingDeepin23ThenDeepin20)
+{
+    const QString v23 = QStringLiteral("org.deepin.dde.Appearance1 /org/deepin/dde/Appearance1 org.deepin.dde.Appearance1.SetMonitorBackground(%1,") + picture + ')';
+    const QString v20 = QStringLiteral("com.deepin.daemon.Appearance /com/deepin/daemon/Appearance com.deepin.daemon.Appearance.SetMonitorBackground(%1,") + picture + ')';
+    const QString list23 = QStringLiteral("org.deepin.dde.Display1 /org/deepin/dde/Display1 org.deepin.dde.Display1.ListOutputNames()");
+    const QString list20 = QStringLiteral("com.deepin.daemon.Display /com/deepin/daemon/Display com.deepin.daemon.Display.ListOutputNames()");
+    const DBusCallResult absent{false, QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"), {}};
+    const DBusCallResult none{true, {}, {QStringList()}};
+    struct Case {
+        QHash<QString, DBusCallResult> replies;
+        QStringList screens;
+        QStringList calls;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{{"org.deepin.dde.Display1.ListOutputNames", {true, {}, {QStringList{"eDP-1", "HDMI-1"}}}}},
+         {"ignored"},
+         {list23, v23.arg("eDP-1"), v23.arg("HDMI-1")},
+         true},
+        // Deepin 20: the new names are unknown; Qt names the screens when a display service does not.
+        {{{"org.deepin.dde.Display1.ListOutputNames", absent}, {"org.deepin.dde.Appearance1.SetMonitorBackground", absent},
+          {"com.deepin.daemon.Display.ListOutputNames", none}},
+         {"VGA-1"},
+         {list23, v23.arg("VGA-1"), list20, v20.arg("VGA-1")},
+         true},
+        {{{"org.deepin.dde.Display1.ListOutputNames", absent}, {"com.deepin.daemon.Display.ListOutputNames", absent}},
+         {},
+         {list23, list20, QStringLiteral("org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop org.freedesktop.portal.Wallpaper.SetWallpaperFile(,,)")},
+         false},
+    };
+    for (const Case &c : cases) {
+        bus.calls.clear();
+        bus.replies = c.replies;
+        env.screens = c.screens;
+        const WallpaperResult result = setOn("Deepin");
+        EXPECT_EQ(result.ok, c.ok) << result.reason.toStdString();
+        QStringList calls;
+        for (const FakeBus::Call &call : bus.calls)
+            calls << described(call);
+        EXPECT_EQ(calls, c.calls);
+    }
+    EXPECT_TRUE(setOn("DDE").reason.contains(QStringLiteral(
+        "Deepin (Appearance): org.deepin.dde.Display1: no monitor names (org.freedesktop.DBus.Error.ServiceUnknown); "
+        "com.deepin.daemon.Display: no monitor names (org.freedesktop.DBus.Error.ServiceUnknown)\n")));
+}
+
+TEST_F(WallpaperSetterTest, HyprpaperIsToldByItsOlderTextCommandsOrItsNewerWallpaperRequest)
+{
+    const QString copy = dir.filePath(QStringLiteral("壁纸 it's \"q\"/Mix-hyprpaper-a.bmp"));
+    const CommandResult ok{true, 0, "ok\n", {}};
+    const CommandResult unknown{true, 1, "error: Unknown hyprpaper request\n", {}};
+    const CommandResult notRunning{true, 1, "error: can't send: failed to connect to hyprpaper (is it running?)\n", {}};
+    const QStringList unload{"hyprctl", "hyprpaper", "unload", copy};
+    struct Case {
+        QHash<QString, CommandResult> answers;
+        QList<QStringList> calls;
+        QString failure; // empty: set
+    };
+    const Case cases[] = {
+        {{{"hyprctl hyprpaper unload", ok}, {"hyprctl hyprpaper preload", ok}, {"hyprctl hyprpaper wallpaper", ok}},
+         {unload, {"hyprctl", "hyprpaper", "preload", copy}, {"hyprctl", "hyprpaper", "wallpaper", "," + copy}},
+         {}},
+        {{{"hyprctl hyprpaper unload", unknown}}, {unload, {"hyprctl", "hyprpaper", "wallpaper", "," + copy + ",stretch"}}, {}},
+        {{{"hyprctl hyprpaper unload", ok}, {"hyprctl hyprpaper preload", {true, 0, "no such file: " + copy.toUtf8() + '\n', {}}}},
+         {unload, {"hyprctl", "hyprpaper", "preload", copy}},
+         "Hyprland (hyprpaper): hyprctl hyprpaper preload " + copy + ": no such file: " + copy + '\n'},
+        {{{"hyprctl hyprpaper unload", unknown}, {"hyprctl hyprpaper wallpaper", notRunning}},
+         {unload, {"hyprctl", "hyprpaper", "wallpaper", "," + copy + ",stretch"}},
+         "Hyprland (hyprpaper): hyprctl hyprpaper unload " + copy + ": error: Unknown hyprpaper request; hyprctl hyprpaper wallpaper ,"
+             + copy + ",stretch: error: can't send: failed to connect to hyprpaper (is it running?)\n"},
+    };
+    runner.installed << QStringLiteral("hyprctl");
+    for (const Case &c : cases) {
+        QFile::remove(copy);
+        runner.calls.clear();
+        runner.answers = c.answers;
+        const WallpaperResult result = setOn("Hyprland");
+        EXPECT_EQ(result.method, c.failure.isEmpty() ? QStringLiteral("Hyprland (hyprpaper)") : QString());
+        EXPECT_TRUE(result.reason.contains(c.failure)) << result.reason.toStdString();
+        EXPECT_EQ(runner.calls, c.calls);
+    }
+
+    // Neither generation can be handed a comma or a #.
+    runner.calls.clear();
+    const QString folder = dir.filePath(QStringLiteral("a,b"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    picture = folder + QStringLiteral("/Mix.bmp");
+    writePicture("BM");
+    EXPECT_TRUE(setOn("Hyprland").reason.contains(QStringLiteral("hyprpaper cannot be given a path with a comma")));
+    EXPECT_TRUE(runner.calls.isEmpty());
+}
+
+TEST_F(WallpaperSetterTest, UkuiTakesEitherItsOwnSchemaOrMates)
+{
+    const QString ukui = QStringLiteral("org.ukui.background"), mate = QStringLiteral("org.mate.background");
+    struct Case {
+        QStringList missing;
+        bool ok;
+    };
+    const Case cases[] = {{{}, true}, {{ukui}, true}, {{mate}, true}, {{ukui, mate}, false}};
+    for (const Case &c : cases) {
+        prepareDesktops();
+        for (const QString &schema : c.missing)
+            runner.gsettings.remove(schema);
+        const WallpaperResult result = setOn("UKUI");
+        EXPECT_EQ(result.ok, c.ok) << c.missing.join(' ').toStdString();
+        for (const QString &schema : {ukui, mate}) {
+            if (!c.missing.contains(schema)) {
+                EXPECT_EQ(runner.gsettings[schema].value(QStringLiteral("picture-filename")), gvariantString(picture));
+            }
+        }
+    }
+}
+
+TEST_F(WallpaperSetterTest, TheLockScreenIsSetOnlyWhenAskedAndItsFailureIsOnlyNoted)
+{
+    const QString screensaver = QStringLiteral("org.gnome.desktop.screensaver");
+    struct Case {
+        bool lockScreenToo;
+        bool schemaInstalled;
+        QString reason;
+    };
+    const Case cases[] = {
+        {false, true, {}},
+        {true, true, {}},
+        {true, false, QStringLiteral("lock screen: gsettings list-keys org.gnome.desktop.screensaver failed (exit code 1): "
+                                     "No such schema “org.gnome.desktop.screensaver”")},
+    };
+    for (const Case &c : cases) {
+        prepareDesktops();
+        runner.gsettings.remove(screensaver);
+        if (c.schemaInstalled)
+            runner.gsettings[screensaver] = {{QStringLiteral("picture-uri"), QStringLiteral("'file:///old.png'")}};
+        setter.setLockScreenToo(c.lockScreenToo);
+        const WallpaperResult result = setOn("GNOME");
+        EXPECT_EQ(result.method, QStringLiteral("GNOME (gsettings)"));
+        EXPECT_EQ(result.reason, c.reason);
+        const bool lockScreenSet = runner.gsettings.value(screensaver).value(QStringLiteral("picture-uri")) == gvariantString(uri);
+        EXPECT_EQ(lockScreenSet, c.lockScreenToo && c.schemaInstalled);
+    }
+
+    // The portal is asked for both.
+    env.vars[QStringLiteral("FLATPAK_ID")] = QStringLiteral("org.example.Tavi");
+    setOn("GNOME");
+    EXPECT_EQ(bus.calls.last().arguments.value(2).toMap().value(QStringLiteral("set-on")), QVariant(QStringLiteral("both")));
 }
 
 TEST_F(WallpaperSetterTest, AFailedReadBackFallsThroughToThePortal)
@@ -366,9 +544,9 @@ TEST_F(WallpaperSetterTest, TheReasonListsEveryAttempt)
         {{{"XDG_CURRENT_DESKTOP", "GNOME"}, {"DISPLAY", ":0"}},
          "No way of setting the wallpaper worked:\nGNOME (gsettings): gsettings is not installed\n" + portalError
              + "feh: not installed\nxwallpaper: not installed"},
-        {{{"XDG_CURRENT_DESKTOP", "Hyprland"}, {"DESKTOP_SESSION", "hyprland"}},
+        {{{"XDG_CURRENT_DESKTOP", "niri"}, {"DESKTOP_SESSION", "niri"}},
          "No way of setting the wallpaper worked:\ndesktop settings: desktop not recognised (XDG_CURRENT_DESKTOP "
-         "\"Hyprland\", DESKTOP_SESSION \"hyprland\")\n"
+         "\"niri\", DESKTOP_SESSION \"niri\")\n"
              + portalError + "feh, xwallpaper: no X display (DISPLAY is not set)"},
         {{{"XDG_CURRENT_DESKTOP", "GNOME"}, {"FLATPAK_ID", "org.example.Tavi"}, {"DISPLAY", ":0"}},
          "No way of setting the wallpaper worked:\ndesktop settings: not reachable from inside a flatpak or snap sandbox\n"
