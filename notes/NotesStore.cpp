@@ -117,11 +117,19 @@ std::vector<SearchHit> NotesStore::search(const QString &term, int limit)
     try {
         return searchNotes(notes_.database(), term, limit);
     } catch (const DatabaseError &) {
-        // A damaged index is made anew, and asked once more.
-        if (!writer_)
-            throw;
-        writer_->repairSearchIndex();
-        writer_->flush();
+        // A missing, older or damaged index is made anew, and asked once more:
+        // by the writer, or here while nobody else writes the folder.
+        if (writer_) {
+            writer_->repairSearchIndex();
+            writer_->flush();
+        } else {
+            const std::optional<FolderLock> lock = paths_.lock.isEmpty() ? std::nullopt : FolderLock::tryTake(paths_.lock);
+            if (!lock)
+                throw;
+            Transaction transaction(notes_.database());
+            rebuildSearchIndex(notes_.database());
+            transaction.commit();
+        }
         return searchNotes(notes_.database(), term, limit);
     }
 }

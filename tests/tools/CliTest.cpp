@@ -85,6 +85,10 @@ TEST(Cli, SetDayKeepsVersionsThatHistoryListsAndRestorePutsBack)
     EXPECT_EQ(found.out, QStringLiteral("2026 3 B 星期二 第一版\n"));
     EXPECT_EQ(cli({QStringLiteral("search"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("MORE")}).exitCode, 1);
     EXPECT_EQ(cli({QStringLiteral("search"), QStringLiteral("--folder"), folder.folder()}).exitCode, 2);
+    // An index that is gone (an older or imported database) is made anew by the search.
+    test::NotesInspector(folder.databasePath()).exec(QStringLiteral("drop table tavi_search; drop table tavi_search_changed"));
+    EXPECT_EQ(cli({QStringLiteral("search"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("第一")}).out,
+              QStringLiteral("2026 3 B 星期二 第一版\n"));
 
     EXPECT_EQ(cli(QStringList{QStringLiteral("set-day")} + week + QStringList{QStringLiteral("--day"), QStringLiteral("7"), QStringLiteral("x")}).exitCode, 2);
     EXPECT_EQ(cli({QStringLiteral("restore"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--version"), QStringLiteral("x")}).exitCode, 2);
