@@ -514,12 +514,11 @@ int defaultBackground(Args args)
 
 int noPassword(Args args)
 {
-    const QString path = ParsedArgs(args, {}).onlyPositional();
-    if (QFileInfo::exists(path)) {
-        printErr(QStringLiteral("will not overwrite %1").arg(path));
+    tavi::PasswordFile password(ParsedArgs(args, {}).onlyPositional());
+    if (!password.layOutIfMissing()) {
+        printErr(QStringLiteral("will not overwrite %1").arg(password.path()));
         return 1;
     }
-    tavi::writeNoPassword(path);
     return 0;
 }
 
