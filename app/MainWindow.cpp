@@ -14,6 +14,7 @@
 #include "editing/Export.h"
 #include "formats/LineFile.h"
 #include "formats/SettingsFiles.h"
+#include "login/PasswordFile.h"
 #include "notes/WeekDayName.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -174,7 +175,7 @@ void MainWindow::startUp()
     failures += settings.failures;
     if (settings.memo)
         face_.memoBox->setContentText(*settings.memo);
-    askBeforeApply_ = settings.askBeforeApply;
+    applyQuestionSetting_ = settings.applyQuestion;
     backgrounds_ = settings.backgrounds;
     windowBounds_ = settings.bounds;
     setGeometry(windowBounds_);
@@ -189,7 +190,8 @@ void MainWindow::checkLogin(QStringList &failures)
 {
     if (!StartUpSettings::passwordIsSet(paths_, failures))
         return;
-    LoginDialog login(paths_.password(), services_.dialogs, services_.endProgram, this);
+    PasswordFile password(paths_.password());
+    LoginDialog login(password, services_.dialogs, services_.endProgram, this);
     // Centred on the screen: the main window is not shown yet.
     login.centreOn(services_.screen.geometry());
     if (!login.ask()) {
@@ -326,21 +328,24 @@ void MainWindow::exportWeek()
 BackgroundsDialog &MainWindow::backgroundsDialog()
 {
     if (!backgroundsDialog_)
-        backgroundsDialog_ = std::make_unique<BackgroundsDialog>(services_.programFolder, services_.dialogs, this);
+        backgroundsDialog_ = std::make_unique<BackgroundsDialog>(
+            services_.programFolder, services_.dialogs,
+            [this](const BackgroundList &list) { list.save(paths_.backgroundList()); }, this);
     return *backgroundsDialog_;
 }
 
 ApplyQuestionDialog &MainWindow::applyQuestion()
 {
     if (!applyQuestion_)
-        applyQuestion_ = std::make_unique<ApplyQuestionDialog>(paths_.applyQuestion(), services_.dialogs, this);
+        applyQuestion_ = std::make_unique<ApplyQuestionDialog>(
+            services_.dialogs, [this] { applyQuestionSetting_.save(false); }, this);
     return *applyQuestion_;
 }
 
 PasswordDialog &MainWindow::passwordDialog()
 {
     if (!passwordDialog_)
-        passwordDialog_ = std::make_unique<PasswordDialog>(paths_.password(), services_.dialogs, this);
+        passwordDialog_ = std::make_unique<PasswordDialog>(PasswordFile(paths_.password()), services_.dialogs, this);
     return *passwordDialog_;
 }
 
@@ -370,10 +375,9 @@ void MainWindow::loadBackgroundList(bool changed)
 
 void MainWindow::openBackgrounds()
 {
-    const QString chosen = backgroundsDialog().choose(backgrounds_.current);
-    const bool changed = chosen != backgrounds_.current;
-    backgrounds_.current = chosen;
-    loadBackgroundList(changed);
+    // The window shows the list file as it is now; one that cannot be read is reported and the window opens all the same.
+    runReportingErrors(services_.dialogs, this, [this] { loadBackgroundList(false); });
+    backgrounds_.takeEdited(backgroundsDialog().choose(backgrounds_));
 }
 
 void MainWindow::applyToDesktop()
@@ -383,13 +387,9 @@ void MainWindow::applyToDesktop()
         return;
     applying_ = true;
     const auto done = qScopeGuard([this] { applying_ = false; });
-    if (askBeforeApply_) {
-        const ApplyQuestionDialog::Answer answer = applyQuestion().ask();
-        if (answer.stopAsking)
-            askBeforeApply_ = false;
-        if (!answer.apply)
-            return;
-    }
+    // OK with the tick has switched the question off through applyQuestionSetting_ already.
+    if (applyQuestionSetting_.asks() && !applyQuestion().ask().apply)
+        return;
     try {
         tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), setWallpaper_);
     } catch (const WallpaperNotSet &error) {

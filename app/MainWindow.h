@@ -5,6 +5,7 @@
 #include "backgrounds/BackgroundList.h"
 #include "editing/EditingCommands.h"
 #include "editing/WeekPage.h"
+#include "formats/SettingsFiles.h"
 #include "notes/WeekNotes.h"
 #include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
@@ -115,7 +116,7 @@ public:
     int currentSlot() const { return shown_ ? shown_->slot() : 1; }
     QString selectedYearMonth() const { return shown_ ? shown_->yearMonth() : QString(); }
     bool hasBeenShown() const { return everShown_; }
-    bool asksBeforeApply() const { return askBeforeApply_; }
+    bool asksBeforeApply() const { return applyQuestionSetting_.asks(); }
     const BackgroundList &backgrounds() const { return backgrounds_; }
     // Reads the background list file again (see BackgroundList::load).
     void loadBackgroundList(bool changed);
@@ -180,7 +181,7 @@ private:
 
     std::optional<WeekKey> shown_;
     bool everShown_ = false;
-    bool askBeforeApply_ = true;
+    ApplyQuestionSetting applyQuestionSetting_{paths_.applyQuestion()};
     BackgroundList backgrounds_;
     bool ending_ = false;
     bool refused_ = false;

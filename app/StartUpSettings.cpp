@@ -47,31 +47,21 @@ std::optional<QStringList> readOrLayOut(const QString &path, const QStringList &
 bool StartUpSettings::passwordIsSet(const FolderPaths &paths, QStringList &failures)
 {
     try {
-        const QString path = paths.password();
-        const std::optional<QStringList> lines = readPasswordFile(path);
-        if (!lines) {
-            // Laid out like the other files, so that the password window finds it.
-            try {
-                writeNoPassword(path);
-            } catch (const FileError &error) {
-                failures.append(QString::fromUtf8(error.what()));
-            }
-            return false;
-        }
-        return !lines->isEmpty() && lines->first() != QLatin1String(kNoPasswordSentinel);
+        return PasswordFile(paths.password()).asksLogin(failures);
     } catch (const std::exception &) {
         return false; // a password file that cannot be read asks no login
     }
 }
 
+StartUpSettings::StartUpSettings(const FolderPaths &paths) : applyQuestion(paths.applyQuestion()) {}
+
 StartUpSettings StartUpSettings::read(const FolderPaths &paths, const QRect &screen, int todaysMonth)
 {
-    StartUpSettings settings;
+    StartUpSettings settings(paths);
     QStringList &failures = settings.failures;
     if (const std::optional<QStringList> lines = readOrLayOut(paths.memo(), {QString()}, failures))
         settings.memo = memoText(*lines);
-    if (const std::optional<QStringList> lines = readOrLayOut(paths.applyQuestion(), {QStringLiteral("1")}, failures))
-        settings.askBeforeApply = askBeforeSetBg(*lines);
+    settings.applyQuestion.load(failures);
     try {
         settings.backgrounds.load(paths.backgroundList(), false);
     } catch (const std::exception &error) {

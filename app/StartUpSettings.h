@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backgrounds/BackgroundList.h"
+#include "formats/SettingsFiles.h"
 
 #include <QRect>
 #include <QString>
@@ -22,9 +23,10 @@ struct StartUpSettings {
     static bool passwordIsSet(const FolderPaths &paths, QStringList &failures);
     // The other files: content.ini, configSetBg.ini, BGPicList.ini and FormSize.ini.
     static StartUpSettings read(const FolderPaths &paths, const QRect &screen, int todaysMonth);
+    explicit StartUpSettings(const FolderPaths &paths);
 
     std::optional<QString> memo; // the memo box's text, when content.ini could be read
-    bool askBeforeApply = true;
+    ApplyQuestionSetting applyQuestion; // configSetBg.ini
     BackgroundList backgrounds;
     int slot = 1;
     QRect bounds;

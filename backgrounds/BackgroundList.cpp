@@ -11,34 +11,39 @@ std::optional<QStringList> readBackgroundList(const QString &path)
     return readLineFile(path, NulByte::EndsText);
 }
 
-void saveBackgroundList(const QString &path, const QString &current, const QStringList &pictures)
-{
-    writeLineFile(path, QStringList{current} + pictures);
-}
-
-void writeDefaultBackgroundList(const QString &path)
-{
-    const QString name = QString::fromLatin1(kDefaultBackground);
-    saveBackgroundList(path, name, {name});
-}
-
 void BackgroundList::load(const QString &path, bool changed)
 {
     linesRead = 0;
     std::optional<QStringList> lines = readBackgroundList(path);
     if (!lines) {
-        writeDefaultBackgroundList(path);
         const QString name = QString::fromLatin1(kDefaultBackground);
+        BackgroundList{name, {name, name}}.save(path);
         current = name;
         entries = {name, name};
         linesRead = 2;
         index = 0;
         return;
     }
-    if (lines->isEmpty())
+    takeLines(std::move(*lines), changed);
+}
+
+void BackgroundList::save(const QString &path) const
+{
+    writeLineFile(path, QStringList{current} + entries.mid(1));
+}
+
+void BackgroundList::takeEdited(const BackgroundList &edited)
+{
+    const bool changed = edited.current != current;
+    takeLines(QStringList{edited.current} + edited.entries.mid(1), changed);
+}
+
+void BackgroundList::takeLines(QStringList lines, bool changed)
+{
+    if (lines.isEmpty())
         return;
-    current = lines->first();
-    entries = std::move(*lines);
+    current = lines.first();
+    entries = std::move(lines);
     linesRead = int(entries.size());
     for (int i = 0; i < linesRead; ++i) {
         if (entries[i] == current)

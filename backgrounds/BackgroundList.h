@@ -17,16 +17,9 @@ extern const char *const kDefaultBackground; // "A1.bmp"
 // is written back exactly as it was read. Throws FileError when it cannot be read.
 std::optional<QStringList> readBackgroundList(const QString &path);
 
-// Writes line 1 = current, then the pictures, each followed by CR LF,
-// replacing the file atomically. Throws FileError.
-void saveBackgroundList(const QString &path, const QString &current, const QStringList &pictures);
-
-// Writes the default list: "A1.bmp" as the current background and the only picture.
-void writeDefaultBackgroundList(const QString &path);
-
-// The list as the main window holds it: every line of the file (entry 0 is
-// line 1, the current background) and which entry the next apply lays the
-// week on.
+// The list as the main window and the selection window hold it: every line
+// of the file (entry 0 is line 1, the current background) and which entry the
+// next apply lays the week on. The one reader and writer of the list file.
 struct BackgroundList {
     QString current;
     QStringList entries;
@@ -40,6 +33,18 @@ struct BackgroundList {
     // true. A missing file is replaced by the default list. Read and write
     // errors are thrown, with the list as it was apart from linesRead.
     void load(const QString &path, bool changed);
+
+    // Writes line 1 = current, then the entries after the first, each
+    // followed by CR LF, replacing the file atomically. Throws FileError.
+    void save(const QString &path) const;
+
+    // Takes the list the selection window gives back, as if the file it
+    // stored had been read again: changed when its current background is not
+    // this one's.
+    void takeEdited(const BackgroundList &edited);
+
+private:
+    void takeLines(QStringList lines, bool changed);
 };
 
 } // namespace tavi

@@ -1,6 +1,5 @@
 #include "dialogs/ApplyQuestionDialog.h"
 
-#include "formats/LineFile.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
@@ -9,8 +8,8 @@
 
 namespace tavi {
 
-ApplyQuestionDialog::ApplyQuestionDialog(const QString &confirmationFile, Dialogs &dialogs, QWidget *parent)
-    : SkinnedDialog(QSize(344, 156), parent), confirmationFile_(confirmationFile), dialogs_(dialogs)
+ApplyQuestionDialog::ApplyQuestionDialog(Dialogs &dialogs, std::function<void()> switchOff, QWidget *parent)
+    : SkinnedDialog(QSize(344, 156), parent), dialogs_(dialogs), switchOff_(std::move(switchOff))
 {
     // The white face with its thin blue-grey border.
     addFace(QStringLiteral("background: white; border: 1px solid rgb(216, 227, 243);"));
@@ -64,7 +63,7 @@ void ApplyQuestionDialog::confirm()
     answer_.apply = true;
     if (dontAskAgain_->isChecked()) {
         answer_.stopAsking = true;
-        writeLineFile(confirmationFile_, {QStringLiteral("0")}); // throws: the window stays open
+        switchOff_(); // throws: the window stays open
     }
     accept();
 }

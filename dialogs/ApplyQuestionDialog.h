@@ -2,6 +2,8 @@
 
 #include "dialogs/SkinnedDialog.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -15,8 +17,9 @@ class Dialogs;
 class ApplyQuestionDialog : public SkinnedDialog {
     Q_OBJECT
 public:
-    // confirmationFile: configSetBg.ini, which gets "0" when the question is switched off.
-    ApplyQuestionDialog(const QString &confirmationFile, Dialogs &dialogs, QWidget *parent = nullptr);
+    // switchOff: called on OK with the tick, to keep the question off for
+    // good; what it throws is reported and the window stays open.
+    ApplyQuestionDialog(Dialogs &dialogs, std::function<void()> switchOff, QWidget *parent = nullptr);
 
     struct Answer {
         bool apply = false;      // OK; Cancel, X, Escape and any other close say no
@@ -25,9 +28,8 @@ public:
     // Shows the question modally and gives the answer.
     Answer ask();
 
-    // "确  定": yes; with the tick, the question is switched off for good (the
-    // confirmation file gets "0"). A file that cannot be written is reported
-    // and the window stays open.
+    // "确  定": yes; with the tick, the question is switched off for good
+    // (switchOff). When that fails it is reported and the window stays open.
     void confirm();
     // Cancel, the close button, Escape and any other close.
     void reject() override;
@@ -39,8 +41,8 @@ public:
     QLabel *question() const { return question_; }
 
 private:
-    QString confirmationFile_;
     Dialogs &dialogs_;
+    std::function<void()> switchOff_;
     Answer answer_;
     QLabel *question_ = nullptr;
     QCheckBox *dontAskAgain_ = nullptr;

@@ -49,9 +49,10 @@ void copyReplacing(const QString &source, const QString &target)
 
 } // namespace
 
-BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dialogs, QWidget *parent)
-    : SkinnedDialog(QSize(524, 286), parent), programFolder_(programFolder),
-      pictureFolder_(FolderPaths(programFolder).picturesSlash() + u'/'), dialogs_(dialogs)
+BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dialogs, ListChanged listChanged,
+                                     QWidget *parent)
+    : SkinnedDialog(QSize(524, 286), parent), pictureFolder_(FolderPaths(programFolder).picturesSlash() + u'/'),
+      dialogs_(dialogs), listChanged_(std::move(listChanged))
 {
     setWindowTitle(QStringLiteral("背景图片选择"));
 
@@ -100,16 +101,23 @@ BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dial
     connect(okButton_, &QPushButton::clicked, this, reported(&BackgroundsDialog::confirm));
 }
 
-QString BackgroundsDialog::choose(const QString &current)
+BackgroundList BackgroundsDialog::choose(const BackgroundList &backgrounds)
 {
-    current_ = current;
+    showList(backgrounds);
     dialogs_.runModal(this);
-    return current_;
+    return list();
 }
 
-QString BackgroundsDialog::listPath() const
+void BackgroundsDialog::showList(const BackgroundList &backgrounds)
 {
-    return FolderPaths(programFolder_).backgroundList();
+    current_ = backgrounds.current;
+    list_->clear();
+    list_->addItems(backgrounds.entries.mid(1));
+}
+
+BackgroundList BackgroundsDialog::list() const
+{
+    return BackgroundList{current_, QStringList{current_} + entries()};
 }
 
 QStringList BackgroundsDialog::entries() const
@@ -124,35 +132,6 @@ QListWidgetItem *BackgroundsDialog::selectedEntry() const
 {
     const QList<QListWidgetItem *> selected = list_->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
-}
-
-void BackgroundsDialog::showEvent(QShowEvent *event)
-{
-    SkinnedDialog::showEvent(event);
-    runReportingErrors(dialogs_, this, [this] { fillList(); });
-}
-
-void BackgroundsDialog::fillList()
-{
-    const QString path = listPath();
-    const std::optional<QStringList> lines = readBackgroundList(path);
-    if (!lines) {
-        writeDefaultBackgroundList(path);
-        current_ = QString::fromLatin1(kDefaultBackground);
-        list_->clear();
-        list_->addItem(current_);
-        return;
-    }
-    if (lines->isEmpty())
-        return;
-    current_ = lines->first();
-    list_->clear();
-    list_->addItems(lines->mid(1));
-}
-
-void BackgroundsDialog::saveList()
-{
-    saveBackgroundList(listPath(), current_, entries());
 }
 
 void BackgroundsDialog::add()
@@ -179,7 +158,7 @@ void BackgroundsDialog::add()
         return;
     }
     list_->addItem(fileNamePart(picture));
-    saveList();
+    listChanged_(list());
 }
 
 void BackgroundsDialog::remove()
@@ -193,7 +172,7 @@ void BackgroundsDialog::remove()
             current_ = QString::fromLatin1(kDefaultBackground);
         if (name != QLatin1String(kDefaultBackground))
             delete entry;
-        saveList();
+        listChanged_(list());
     } catch (const std::exception &) {
         // remove fails quietly; the list shows what it holds
     }
@@ -205,7 +184,7 @@ void BackgroundsDialog::confirm()
     if (entry && entry->text() != current_) {
         current_ = entry->text();
         try {
-            saveList();
+            listChanged_(list());
         } catch (const std::exception &) {
             // OK closes whatever happens
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "backgrounds/BackgroundList.h"
 #include "dialogs/SkinnedDialog.h"
 
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -13,23 +16,30 @@ namespace tavi {
 
 class Dialogs;
 
-// The background selection window: the pictures of the background list
-// file, with add, remove and choosing the current background. Every change
-// is written to the list file at once. Created once and shown modally.
+// The background selection window: the pictures of the background list,
+// with add, remove and choosing the current background. Every change is
+// handed on at once, for the list file to be written before the next one.
+// Created once and shown modally.
 class BackgroundsDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr const char16_t *kOpenFilter = u"(*.Bmp; *.JPG; *Gif)|*.bmp; *.jpg; *.jpeg; *.gif";
 
-    BackgroundsDialog(const QString &programFolder, Dialogs &dialogs, QWidget *parent = nullptr);
+    // listChanged gets the whole list after each change; what it throws is
+    // reported and the window goes on.
+    using ListChanged = std::function<void(const BackgroundList &)>;
 
-    // Shows the window modally, starting from current as the current
-    // background; gives the current background when it closed.
-    QString choose(const QString &current);
+    BackgroundsDialog(const QString &programFolder, Dialogs &dialogs, ListChanged listChanged,
+                      QWidget *parent = nullptr);
 
-    // Reads the list file into the list (a missing file is replaced by the
-    // default list; an empty one changes nothing).
-    void fillList();
+    // Shows backgrounds modally; gives the list as the window held it when it closed.
+    BackgroundList choose(const BackgroundList &backgrounds);
+
+    // Shows the current background and the pictures (the entries after the first).
+    void showList(const BackgroundList &backgrounds);
+    // The current background and the pictures shown, as the list file holds them.
+    BackgroundList list() const;
+
     // "添  加": copies a picture into the picture folder as a BMP and lists it.
     void add();
     // "移  除": takes the selected entry off the list (never the default background).
@@ -46,18 +56,12 @@ public:
     QPushButton *okButton() const { return okButton_; }
     using SkinnedDialog::closePicture;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QListWidgetItem *selectedEntry() const;
-    QString listPath() const;
-    // Writes the current background and the list's entries as the list file.
-    void saveList();
 
-    QString programFolder_;
     QString pictureFolder_;
     Dialogs &dialogs_;
+    ListChanged listChanged_;
     QString current_;
     QListWidget *list_ = nullptr;
     QLabel *hint_ = nullptr;

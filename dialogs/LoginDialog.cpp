@@ -1,7 +1,6 @@
 #include "dialogs/LoginDialog.h"
 
 #include "dialogs/PasswordField.h"
-#include "login/PasswordFile.h"
 #include "platform/Dialogs.h"
 #include "widgets/Skin.h"
 
@@ -11,9 +10,9 @@
 
 namespace tavi {
 
-LoginDialog::LoginDialog(const QString &passwordFile, Dialogs &dialogs, std::function<void()> endProgram,
+LoginDialog::LoginDialog(PasswordFile passwordFile, Dialogs &dialogs, std::function<void()> endProgram,
                          QWidget *parent)
-    : SkinnedDialog(QSize(246, 145), parent), passwordFile_(passwordFile), dialogs_(dialogs),
+    : SkinnedDialog(QSize(246, 145), parent), passwordFile_(std::move(passwordFile)), dialogs_(dialogs),
       endProgram_(std::move(endProgram))
 {
     // The face behind the fields, and the title strip with the logo.
@@ -55,29 +54,25 @@ void LoginDialog::showEvent(QShowEvent *event)
 
 void LoginDialog::confirm()
 {
-    std::optional<QStringList> lines;
-    try {
-        lines = readPasswordFile(passwordFile_);
-    } catch (const std::exception &) {
-    }
-    if (!lines || lines->isEmpty()) {
+    switch (passwordFile_.check(passwordField_->text())) {
+    case PasswordFile::Check::Gone:
         // The file vanished while the window was open: the program ends.
         endProgram_();
         reject();
         return;
-    }
-    if (lines->first() == QLatin1String(kNoPasswordSentinel)) {
+    case PasswordFile::Check::NoPassword:
         passed_ = true;
         return;
-    }
-    if (!passwordMatches(passwordField_->text(), lines->first())) {
+    case PasswordFile::Check::Wrong:
         dialogs_.showMessageBox(this, QStringLiteral("登陆提示"), QStringLiteral("密码不正确,请重新输入登录密码!"));
         passwordField_->clear();
         passwordField_->setFocus();
         return;
+    case PasswordFile::Check::Right:
+        passed_ = true;
+        accept();
+        return;
     }
-    passed_ = true;
-    accept();
 }
 
 void LoginDialog::cancel()

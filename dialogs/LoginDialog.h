@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/SkinnedDialog.h"
+#include "login/PasswordFile.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class LoginDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     // endProgram: asks the program to end (Cancel, or the password file gone).
-    LoginDialog(const QString &passwordFile, Dialogs &dialogs, std::function<void()> endProgram,
+    LoginDialog(PasswordFile passwordFile, Dialogs &dialogs, std::function<void()> endProgram,
                 QWidget *parent = nullptr);
 
     // Shows the window modally; true when the password was accepted.
@@ -37,7 +38,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QString passwordFile_;
+    PasswordFile passwordFile_;
     Dialogs &dialogs_;
     std::function<void()> endProgram_;
     bool passed_ = false;

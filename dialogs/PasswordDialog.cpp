@@ -1,9 +1,7 @@
 #include "dialogs/PasswordDialog.h"
 
 #include "dialogs/PasswordField.h"
-#include "login/PasswordFile.h"
 #include "platform/Dialogs.h"
-#include "formats/LineFile.h"
 #include "widgets/Skin.h"
 
 #include <QCheckBox>
@@ -14,8 +12,8 @@
 
 namespace tavi {
 
-PasswordDialog::PasswordDialog(const QString &passwordFile, Dialogs &dialogs, QWidget *parent)
-    : SkinnedDialog(QSize(442, 222), parent), passwordFile_(passwordFile), dialogs_(dialogs)
+PasswordDialog::PasswordDialog(PasswordFile passwordFile, Dialogs &dialogs, QWidget *parent)
+    : SkinnedDialog(QSize(442, 222), parent), passwordFile_(std::move(passwordFile)), dialogs_(dialogs)
 {
     // Frame and body, and the title strip with a small icon before the title.
     addFace(QStringLiteral("background: white; border: 1px solid rgb(216, 227, 243);"));
@@ -65,19 +63,14 @@ void PasswordDialog::showEvent(QShowEvent *event)
 
 void PasswordDialog::readPasswordState()
 {
-    const std::optional<QStringList> lines = readPasswordFile(passwordFile_);
-    if (!lines)
-        throw FileError(QStringLiteral("找不到文件 %1").arg(passwordFile_).toStdString());
-    if (lines->size() < 3)
-        throw FileError(QStringLiteral("文件 %1 不完整").arg(passwordFile_).toStdString());
-    if (lines->at(2) == QLatin1String("-1"))
+    if (passwordFile_.isOn())
         enableBox_->setChecked(true);
 }
 
 void PasswordDialog::apply()
 {
     if (!enableBox_->isChecked()) {
-        writeNoPassword(passwordFile_);
+        passwordFile_.clear();
         dialogs_.showMessageBox(this, QStringLiteral("提示"), QStringLiteral("取消密码成功!"));
         accept();
         return;
@@ -87,7 +80,7 @@ void PasswordDialog::apply()
             dialogs_.showMessage(this, QStringLiteral("两次输入的密码不一致!"));
             return;
         }
-        writePassword(passwordFile_, firstEntry_->text(), secondEntry_->text());
+        passwordFile_.set(firstEntry_->text(), secondEntry_->text());
         dialogs_.showMessageBox(this, QStringLiteral("提示"), QStringLiteral("设置登录密码成功!"));
         accept();
     } else if (!firstEntry_->text().isEmpty()) {

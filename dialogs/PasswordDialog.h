@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/SkinnedDialog.h"
+#include "login/PasswordFile.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -16,7 +17,7 @@ class Dialogs;
 class PasswordDialog : public SkinnedDialog {
     Q_OBJECT
 public:
-    PasswordDialog(const QString &passwordFile, Dialogs &dialogs, QWidget *parent = nullptr);
+    PasswordDialog(PasswordFile passwordFile, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Opening: line 3 "-1" checks the box; opening never unchecks it.
     void readPasswordState();
@@ -33,7 +34,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QString passwordFile_;
+    PasswordFile passwordFile_;
     Dialogs &dialogs_;
     QCheckBox *enableBox_ = nullptr;
     QLineEdit *firstEntry_ = nullptr;

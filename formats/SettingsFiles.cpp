@@ -1,5 +1,9 @@
 #include "formats/SettingsFiles.h"
 
+#include "formats/LineFile.h"
+
+#include <QFileInfo>
+
 #include <climits>
 
 namespace tavi {
@@ -60,6 +64,33 @@ bool askBeforeSetBg(const QStringList &lines)
     bool ok = false;
     const int value = lines.isEmpty() ? 0 : lines.first().trimmed().toInt(&ok, 10);
     return !ok || value > 0;
+}
+
+void ApplyQuestionSetting::load(QStringList &failures)
+{
+    asks_ = true;
+    const bool exists = QFileInfo::exists(path_);
+    try {
+        if (const std::optional<QStringList> lines = readLineFile(path_)) {
+            asks_ = askBeforeSetBg(*lines);
+            return;
+        }
+    } catch (const FileError &error) {
+        failures.append(QString::fromUtf8(error.what()));
+    }
+    if (exists)
+        return;
+    try {
+        save(true);
+    } catch (const FileError &error) {
+        failures.append(QString::fromUtf8(error.what()));
+    }
+}
+
+void ApplyQuestionSetting::save(bool ask)
+{
+    asks_ = ask;
+    writeLineFile(path_, {ask ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 QString memoText(const QStringList &lines)

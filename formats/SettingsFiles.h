@@ -38,6 +38,26 @@ QStringList windowSettingsLines(int slot, const QRect &bounds, const QString &mo
 // or not an integer asks, the safe answer.
 bool askBeforeSetBg(const QStringList &lines);
 
+// configSetBg.ini, whether the question comes before the wallpaper changes:
+// the one reader and writer of that file.
+class ApplyQuestionSetting {
+public:
+    explicit ApplyQuestionSetting(QString path) : path_(std::move(path)) {}
+
+    // Start-up: reads whether to ask (askBeforeSetBg). A file that cannot be
+    // read asks and is left as it is; a missing one gets "1". What cannot be
+    // read or written is added to failures, for the start-up's one report.
+    void load(QStringList &failures);
+    // Writes "1" (ask) or "0". The answer holds for this run even when the
+    // file cannot be written; that is thrown as FileError.
+    void save(bool ask);
+    bool asks() const { return asks_; }
+
+private:
+    QString path_;
+    bool asks_ = true;
+};
+
 // The text the memo box gets from content.ini: every line followed by CR LF.
 QString memoText(const QStringList &lines);
 

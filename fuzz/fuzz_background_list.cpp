@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (list.linesRead != lines->size() || (!lines->isEmpty() && list.current != lines->first()))
         std::abort();
     if (!lines->isEmpty()) {
-        tavi::saveBackgroundList(path, lines->first(), lines->mid(1));
+        tavi::BackgroundList{lines->first(), *lines}.save(path);
         if (tavi::readBackgroundList(path) != lines)
             std::abort();
     }

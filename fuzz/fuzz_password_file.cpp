@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = scratchFileWith(data, size, "loginstr.db");
-    const std::optional<QStringList> lines = tavi::readPasswordFile(path);
+    const std::optional<QStringList> lines = tavi::PasswordFile(path).read();
     if (!lines)
         std::abort();
     if (lines->isEmpty())

@@ -3,6 +3,7 @@
 #include "formats/LineFile.h"
 #include "formats/TextCodec.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sodium.h>
@@ -48,11 +49,6 @@ void writeLines(const QString &path, const QStringList &lines)
 
 } // namespace
 
-std::optional<QStringList> readPasswordFile(const QString &path)
-{
-    return readLineFile(path);
-}
-
 bool passwordMatches(const QString &typed, const QString &storedLine1)
 {
     if (!isArgon2Hash(storedLine1))
@@ -77,15 +73,72 @@ QString hashPassword(const QString &text)
     return QString::fromLatin1(hash);
 }
 
-void writePassword(const QString &path, const QString &entry1, const QString &entry2)
+std::optional<QStringList> PasswordFile::read() const
 {
-    writeLines(path, {hashPassword(entry1), hashPassword(entry2), QStringLiteral("-1")});
+    return readLineFile(path_);
 }
 
-void writeNoPassword(const QString &path)
+bool PasswordFile::asksLogin(QStringList &failures)
+{
+    std::optional<QStringList> lines;
+    try {
+        lines = read();
+    } catch (const std::exception &) {
+        return false; // a password file that cannot be read asks no login
+    }
+    if (!lines) {
+        // Laid out like the other files, so that the password window finds it.
+        try {
+            clear();
+        } catch (const FileError &error) {
+            failures.append(QString::fromUtf8(error.what()));
+        }
+        return false;
+    }
+    return !lines->isEmpty() && lines->first() != QLatin1String(kNoPasswordSentinel);
+}
+
+PasswordFile::Check PasswordFile::check(const QString &typed) const
+{
+    std::optional<QStringList> lines;
+    try {
+        lines = read();
+    } catch (const std::exception &) {
+    }
+    if (!lines || lines->isEmpty())
+        return Check::Gone;
+    if (lines->first() == QLatin1String(kNoPasswordSentinel))
+        return Check::NoPassword;
+    return passwordMatches(typed, lines->first()) ? Check::Right : Check::Wrong;
+}
+
+bool PasswordFile::isOn() const
+{
+    const std::optional<QStringList> lines = read();
+    if (!lines)
+        throw FileError(QStringLiteral("找不到文件 %1").arg(path_).toStdString());
+    if (lines->size() < 3)
+        throw FileError(QStringLiteral("文件 %1 不完整").arg(path_).toStdString());
+    return lines->at(2) == QLatin1String("-1");
+}
+
+void PasswordFile::set(const QString &entry1, const QString &entry2)
+{
+    writeLines(path_, {hashPassword(entry1), hashPassword(entry2), QStringLiteral("-1")});
+}
+
+void PasswordFile::clear()
 {
     const QString sentinel = QString::fromLatin1(kNoPasswordSentinel);
-    writeLines(path, {sentinel, sentinel, QStringLiteral("0")});
+    writeLines(path_, {sentinel, sentinel, QStringLiteral("0")});
+}
+
+bool PasswordFile::layOutIfMissing()
+{
+    if (QFileInfo::exists(path_))
+        return false;
+    clear();
+    return true;
 }
 
 } // namespace tavi

@@ -116,11 +116,9 @@ QStringList layOutProgramFolder(const QString &folder)
         createDatabaseOnce(database);
         made.append(database);
     }
-    const QString password = FolderPaths(folder).password();
-    if (!QFileInfo::exists(password)) {
-        writeNoPassword(password);
-        made.append(password);
-    }
+    PasswordFile password(FolderPaths(folder).password());
+    if (password.layOutIfMissing())
+        made.append(password.path());
     const QString background = resolvePath(pictures, QStringLiteral("A1.bmp"));
     if (!QFileInfo::exists(background)) {
         writeBmp(background, makeDefaultBackground());

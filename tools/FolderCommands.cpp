@@ -26,12 +26,11 @@ int createDatabase(Args raw)
 
 int noPassword(Args raw)
 {
-    const QString path = *Arguments(raw, {}, oneFile()).text("FILE");
-    if (QFileInfo::exists(path)) {
-        printErr(QStringLiteral("will not overwrite %1").arg(path));
+    PasswordFile password(*Arguments(raw, {}, oneFile()).text("FILE"));
+    if (!password.layOutIfMissing()) {
+        printErr(QStringLiteral("will not overwrite %1").arg(password.path()));
         return 1;
     }
-    writeNoPassword(path);
     return 0;
 }
 

@@ -88,11 +88,11 @@ TEST_F(BackgroundListTest, EmptyLinesAreEntriesAndUntouchedNamesKeepTheirBytes)
     const std::optional<QStringList> lines = readBackgroundList(path);
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, (QStringList{QStringLiteral("海.bmp"), QString(), QStringLiteral("海.bmp"), lines->at(3)}));
-    saveBackgroundList(path, lines->first(), lines->mid(1));
+    BackgroundList{lines->first(), *lines}.save(path);
     EXPECT_EQ(bytes(), QByteArray("\xBA\xA3.bmp\r\n\r\n\xBA\xA3.bmp\r\n\x81\xFF.bmp\r\n"));
 
     // A name GBK cannot hold is written in GB18030 and reads back the same.
-    saveBackgroundList(path, QStringLiteral("A1.bmp"), {QStringLiteral("한.bmp")});
+    BackgroundList{QStringLiteral("A1.bmp"), {QStringLiteral("A1.bmp"), QStringLiteral("한.bmp")}}.save(path);
     EXPECT_EQ(readBackgroundList(path)->at(1), QStringLiteral("한.bmp"));
 }
 

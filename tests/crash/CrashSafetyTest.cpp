@@ -150,7 +150,7 @@ const SettingsFile kSettingsFiles[] = {
          return lines == QStringList{crash::currentPicture(n)} + crash::pictures(n);
      }},
     // Last: each candidate costs two Argon2id verifications.
-    {"loginstr.db", crash::passwordPath, readPasswordFile,
+    {"loginstr.db", crash::passwordPath, [](const QString &path) { return PasswordFile(path).read(); },
      [](const QStringList &lines, qint64 n) {
          return lines.size() == 3 && lines[2] == u"-1" && passwordMatches(crash::password(n), lines[0])
              && passwordMatches(crash::password(n), lines[1]);

@@ -10,6 +10,7 @@
 #include "login/PasswordFile.h"
 #include "notes/WeekNotes.h"
 #include "formats/LineFile.h"
+#include "formats/SettingsFiles.h"
 #include "notes/NotesDatabase.h"
 #include "notes/NotesWriter.h"
 #include "platform/Clock.h"
@@ -78,9 +79,10 @@ int main(int argc, char **argv)
             // The memo box's text, as content.ini holds it.
             writeLineFile(crash::contentPath(folder), {DayNote::fromPlainText(crash::memoLines(n).join(u'\n')).plainText()});
             writeLineFile(crash::formSizePath(folder), crash::formSizeLines(n));
-            writeLineFile(crash::configSetBgPath(folder), {crash::configSetBgLine(n)});
-            saveBackgroundList(crash::picListPath(folder), crash::currentPicture(n), crash::pictures(n));
-            writePassword(crash::passwordPath(folder), crash::password(n), crash::password(n));
+            ApplyQuestionSetting(crash::configSetBgPath(folder)).save(n % 2 == 1);
+            BackgroundList{crash::currentPicture(n), QStringList{crash::currentPicture(n)} + crash::pictures(n)}.save(
+                crash::picListPath(folder));
+            PasswordFile(crash::passwordPath(folder)).set(crash::password(n), crash::password(n));
 
             std::printf("saved %lld\n", static_cast<long long>(n));
             std::fflush(stdout);

@@ -32,6 +32,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     void setList(const QByteArray &bytes) { writeFileAtomically(listPath(), bytes); }
+    // The window over the list file, as the main window opens it.
+    void fillList()
+    {
+        held.load(listPath(), false);
+        frm.showList(held);
+    }
     QString outside(const QString &name) const { return elsewhere.filePath(name); }
     void bmp(const QString &path, int width, int height)
     {
@@ -62,7 +68,8 @@ protected:
     test::ProgramFolderFixture folder;
     QTemporaryDir elsewhere;
     test::FakeDialogs dialogs;
-    BackgroundsDialog frm{folder.folder(), dialogs};
+    BackgroundList held;
+    BackgroundsDialog frm{folder.folder(), dialogs, [this](const BackgroundList &list) { list.save(listPath()); }};
 };
 
 } // namespace
@@ -88,29 +95,29 @@ TEST_F(BackgroundsDialogTest, TheWindowAndItsControls)
 
 TEST_F(BackgroundsDialogTest, FillingFromTheListFile)
 {
-    frm.fillList();
+    fillList();
     EXPECT_EQ(list(), QByteArray("A1.bmp\r\nA1.bmp\r\n"));
     EXPECT_EQ(frm.currentPicture(), QStringLiteral("A1.bmp"));
     EXPECT_EQ(frm.entries(), QStringList{QStringLiteral("A1.bmp")});
 
     setList("B.bmp\nA1.bmp\n\nB.bmp");
-    frm.fillList();
+    fillList();
     EXPECT_EQ(frm.currentPicture(), QStringLiteral("B.bmp"));
     EXPECT_EQ(frm.entries(), (QStringList{"A1.bmp", "", "B.bmp"}));
 
     setList(""); // no lines: what the window had stays
-    frm.fillList();
+    fillList();
     EXPECT_EQ(frm.currentPicture(), QStringLiteral("B.bmp"));
     EXPECT_EQ(frm.entries().size(), 3);
 
     setList("A1.bmp\r\n");
-    frm.fillList();
+    fillList();
     EXPECT_TRUE(frm.entries().isEmpty());
 }
 
 TEST_F(BackgroundsDialogTest, AddingAJpegConvertsItBesideItsCopy)
 {
-    frm.fillList();
+    fillList();
     Bitmap photo(64, 48, 24);
     writeFileAtomically(outside(QStringLiteral("Sea.JPG")), encodeJpeg(photo));
     add(outside(QStringLiteral("Sea.JPG")));
@@ -128,7 +135,7 @@ TEST_F(BackgroundsDialogTest, AddingAJpegConvertsItBesideItsCopy)
 
 TEST_F(BackgroundsDialogTest, WidePicturesAreStretchedTo1280By768)
 {
-    frm.fillList();
+    fillList();
     bmp(outside(QStringLiteral("big.bmp")), 1600, 1200);
     bmp(outside(QStringLiteral("tall.bmp")), 1280, 1024);
     add(outside(QStringLiteral("big.bmp")));
@@ -141,7 +148,7 @@ TEST_F(BackgroundsDialogTest, WidePicturesAreStretchedTo1280By768)
 
 TEST_F(BackgroundsDialogTest, FailedAddsShowTheirMessageAndChangeNothing)
 {
-    frm.fillList();
+    fillList();
     const QByteArray before = list();
     struct Case {
         QString chosen;
@@ -177,7 +184,7 @@ TEST_F(BackgroundsDialogTest, FailedAddsShowTheirMessageAndChangeNothing)
 
 TEST_F(BackgroundsDialogTest, AddingAPictureAlreadyInTheFolderKeepsIt)
 {
-    frm.fillList();
+    fillList();
     bmp(pictures() + QStringLiteral("here.bmp"), 100, 80);
     add(pictures() + QStringLiteral("here.bmp"));
     EXPECT_TRUE(messages().isEmpty());
@@ -188,7 +195,7 @@ TEST_F(BackgroundsDialogTest, AddingAPictureAlreadyInTheFolderKeepsIt)
 TEST_F(BackgroundsDialogTest, Remove)
 {
     setList("B.bmp\nA1.bmp\nB.bmp\nC.bmp\n"); // LF only: a rewrite shows as CR LF
-    frm.fillList();
+    fillList();
     frm.remove(); // nothing selected
     EXPECT_EQ(list(), QByteArray("B.bmp\nA1.bmp\nB.bmp\nC.bmp\n"));
 
@@ -206,7 +213,7 @@ TEST_F(BackgroundsDialogTest, Remove)
 TEST_F(BackgroundsDialogTest, OkWritesOnlyANewChoice)
 {
     setList("B.bmp\nA1.bmp\nB.bmp\nC.bmp\n");
-    frm.fillList();
+    fillList();
     frm.confirm(); // nothing selected
     EXPECT_EQ(frm.result(), QDialog::Accepted);
     EXPECT_EQ(list(), QByteArray("B.bmp\nA1.bmp\nB.bmp\nC.bmp\n"));

@@ -24,7 +24,7 @@ namespace {
 
 class PasswordTest : public ::testing::Test {
 protected:
-    QStringList lines() const { return readPasswordFile(path).value_or(QStringList{QStringLiteral("<missing>")}); }
+    QStringList lines() const { return file.read().value_or(QStringList{QStringLiteral("<missing>")}); }
     QStringList texts(const char *kind) const
     {
         QStringList result;
@@ -36,6 +36,7 @@ protected:
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("loginstr.db"));
+    PasswordFile file{path};
     test::FakeDialogs dialogs;
     int endRequests = 0;
 };
@@ -72,7 +73,7 @@ TEST_F(PasswordTest, AHashAskingForHugeCostsIsRefusedUnverified)
 
 TEST_F(PasswordTest, TheFileHoldsHashesTheSentinelAndOnlyTheOwnerMayReadIt)
 {
-    writePassword(path, QStringLiteral("pw"), QStringLiteral("pw"));
+    file.set(QStringLiteral("pw"), QStringLiteral("pw"));
     const QStringList written = lines();
     ASSERT_EQ(written.size(), 3);
     EXPECT_TRUE(passwordMatches(QStringLiteral("pw"), written[0]));
@@ -81,14 +82,14 @@ TEST_F(PasswordTest, TheFileHoldsHashesTheSentinelAndOnlyTheOwnerMayReadIt)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    writeNoPassword(path);
+    file.clear();
     EXPECT_EQ(readWholeFile(path), QByteArray("NOKEY7302468\r\nNOKEY7302468\r\n0\r\n"));
 }
 
 TEST_F(PasswordTest, LoginWindowChecksEachEntry)
 {
-    writePassword(path, QStringLiteral("Open Sesame"), QStringLiteral("Open Sesame"));
-    LoginDialog login(path, dialogs, [this] { ++endRequests; });
+    file.set(QStringLiteral("Open Sesame"), QStringLiteral("Open Sesame"));
+    LoginDialog login(file, dialogs, [this] { ++endRequests; });
     EXPECT_EQ(login.size(), QSize(246, 145));
     EXPECT_EQ(login.forgotButton()->text(), QStringLiteral("忘记密码"));
     login.show();
@@ -114,15 +115,15 @@ TEST_F(PasswordTest, LoginWindowChecksEachEntry)
 TEST_F(PasswordTest, AnOldFileWithAnEmptyLineOneAcceptsAnEmptyEntry)
 {
     writeFileAtomically(path, "\r\n\r\n-1\r\n");
-    LoginDialog login(path, dialogs, [this] { ++endRequests; });
+    LoginDialog login(file, dialogs, [this] { ++endRequests; });
     login.confirm();
     EXPECT_TRUE(login.passed());
 }
 
 TEST_F(PasswordTest, CancelAndAVanishedFileEndTheProgram)
 {
-    writePassword(path, QStringLiteral("x"), QStringLiteral("x"));
-    LoginDialog login(path, dialogs, [this] { ++endRequests; });
+    file.set(QStringLiteral("x"), QStringLiteral("x"));
+    LoginDialog login(file, dialogs, [this] { ++endRequests; });
     login.cancel();
     EXPECT_FALSE(login.passed());
     EXPECT_EQ(endRequests, 1);
@@ -134,8 +135,8 @@ TEST_F(PasswordTest, CancelAndAVanishedFileEndTheProgram)
 
 TEST_F(PasswordTest, SettingsWindowMessagesInTheirOrder)
 {
-    writeNoPassword(path);
-    PasswordDialog settings(path, dialogs);
+    file.clear();
+    PasswordDialog settings(file, dialogs);
     EXPECT_EQ(settings.size(), QSize(442, 222));
     EXPECT_EQ(settings.applyButton()->text(), QStringLiteral("应   用"));
     EXPECT_EQ(settings.closeButton()->toolTip(), QStringLiteral("关闭"));
@@ -173,20 +174,20 @@ TEST_F(PasswordTest, SettingsWindowMessagesInTheirOrder)
 
 TEST_F(PasswordTest, OpeningChecksButNeverUnchecks)
 {
-    PasswordDialog settings(path, dialogs);
+    PasswordDialog settings(file, dialogs);
     settings.show(); // no file: the read error is reported and the window opens unchecked
     EXPECT_TRUE(settings.isVisible());
     EXPECT_EQ(texts("error").size(), 1);
     EXPECT_FALSE(settings.enableBox()->isChecked());
     settings.hide();
 
-    writePassword(path, QStringLiteral("a"), QStringLiteral("a"));
+    file.set(QStringLiteral("a"), QStringLiteral("a"));
     settings.show();
     EXPECT_TRUE(settings.enableBox()->isChecked());
     EXPECT_TRUE(settings.firstEntry()->text().isEmpty());
     settings.hide();
 
-    writeNoPassword(path); // the box stays as the user left it
+    file.clear(); // the box stays as the user left it
     settings.show();
     EXPECT_TRUE(settings.enableBox()->isChecked());
 }
