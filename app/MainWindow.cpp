@@ -12,7 +12,6 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SearchDialog.h"
 #include "editing/Export.h"
-#include "formats/LineFile.h"
 #include "formats/SettingsFiles.h"
 #include "login/PasswordFile.h"
 #include "notes/WeekDayName.h"
@@ -205,8 +204,8 @@ void MainWindow::checkLogin(QStringList &failures)
 
 void MainWindow::saveWindowSettings()
 {
-    writeLineFile(paths_.windowSettings(),
-                  windowSettingsLines(currentSlot(), windowBounds_, shown_ ? QString::number(shown_->month()) : QString()));
+    if (shown_)
+        StartUpSettings::saveWindow(paths_, shown_->slot(), windowBounds_, shown_->month());
 }
 
 void MainWindow::showPanelPage()

@@ -53,6 +53,11 @@ bool StartUpSettings::passwordIsSet(const FolderPaths &paths, QStringList &failu
     }
 }
 
+void StartUpSettings::saveWindow(const FolderPaths &paths, int slot, const QRect &bounds, int month)
+{
+    writeLineFile(paths.windowSettings(), windowSettingsLines(slot, bounds, QString::number(month)));
+}
+
 StartUpSettings::StartUpSettings(const FolderPaths &paths) : applyQuestion(paths.applyQuestion()) {}
 
 StartUpSettings StartUpSettings::read(const FolderPaths &paths, const QRect &screen, int todaysMonth)

@@ -24,6 +24,8 @@ struct StartUpSettings {
     // The other files: content.ini, configSetBg.ini, BGPicList.ini and FormSize.ini.
     static StartUpSettings read(const FolderPaths &paths, const QRect &screen, int todaysMonth);
     explicit StartUpSettings(const FolderPaths &paths);
+    // The window's slot, bounds and month into FormSize.ini, for the next start. Throws FileError.
+    static void saveWindow(const FolderPaths &paths, int slot, const QRect &bounds, int month);
 
     std::optional<QString> memo; // the memo box's text, when content.ini could be read
     ApplyQuestionSetting applyQuestion; // configSetBg.ini
