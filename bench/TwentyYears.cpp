@@ -38,7 +38,7 @@ RtfDocument twentyYearsDay(int n, int day)
     return doc;
 }
 
-void writeTwentyYears(const QString &path, const QString &textsFolder)
+void writeTwentyYears(const QString &path, const QString &textsFolder, Weeks weeks)
 {
     createNotesDatabase(path);
     NotesDatabase db;
@@ -50,11 +50,16 @@ void writeTwentyYears(const QString &path, const QString &textsFolder)
     database.exec("BEGIN");
     int n = 0;
     const int first = twentyYearsFirst();
+    const QDate today = QDate::currentDate();
     for (int year = first; year < first + kTwentyYears; ++year) {
         for (int month = 1; month <= 12; ++month) {
             for (int slot = 1; slot <= 5; ++slot) {
                 WeekMemos memos;
                 QString plain;
+                if (weeks == Weeks::ThisMonth && (year != today.year() || month != today.month())) {
+                    n += kDayBoxCount; // the days keep their numbers, and so their texts
+                    continue;
+                }
                 for (int day = 0; day < kDayBoxCount; ++day, ++n) {
                     const DayNote note = DayNote::fromDocument(twentyYearsDay(n, day));
                     memos[day] = note.stored();
