@@ -7,10 +7,54 @@
 #include "formats/LineFile.h"
 #include "setup/FolderLayout.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <chrono>
 
 namespace tavi {
+namespace {
+
+// The day's copy of the notes reads the whole database: it waits until the
+// window has shown the week and the user has had a moment with it.
+constexpr std::chrono::milliseconds kDailyWorkAfterFirstPaint{2000};
+
+// Calls then once, when the first paint of window (or of anything in it) is
+// done. Watches the whole program: the window's own paint event may never
+// come while its children cover it.
+void afterFirstPaint(QWidget *window, std::function<void()> then)
+{
+    class Watch : public QObject {
+    public:
+        Watch(QWidget *window, std::function<void()> then) : QObject(window), window_(window), then_(std::move(then))
+        {
+            qApp->installEventFilter(this);
+        }
+        bool eventFilter(QObject *receiver, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && receiver->isWidgetType()
+                && static_cast<QWidget *>(receiver)->window() == window_ && !done_) {
+                done_ = true;
+                qApp->removeEventFilter(this);
+                // Queued: runs once this paint is on the screen.
+                QTimer::singleShot(0, window_, then_);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QWidget *window_;
+        std::function<void()> then_;
+        bool done_ = false;
+    };
+    new Watch(window, std::move(then));
+}
+
+} // namespace
 
 Program::Program(const QString &programFolder, const Clock &clock, const Screen &screen, Dialogs &dialogs,
                  std::function<void()> endProgram, Folder kind)
@@ -51,7 +95,9 @@ bool Program::start()
     // Every edit is stored at once: a database that can only be read would drop them all without a word.
     // The folder's lock is held already (one running program per folder).
     try {
-        store_ = std::make_unique<NotesStore>(NotesPaths::of(folder_), clock_, NotesStore::Access::LockHeld);
+        // The writer's daily copy and checks wait until the window is painted (allowDailyWork below).
+        store_ = std::make_unique<NotesStore>(NotesPaths::of(folder_), clock_, NotesStore::Access::LockHeld,
+                                              NotesWriter::DailyWork::WhenAllowed);
     } catch (const DatabaseError &) {
         const QString hint = legacyImportHint();
         dialogs_.showMessage(nullptr, QStringLiteral("配置文件加载失败，请重试！") + (hint.isEmpty() ? hint : u'\n' + hint));
@@ -70,7 +116,8 @@ bool Program::start()
         return false;
 
     // The build lays out an empty notes database, so the old notes are pointed
-    // to while this one holds nothing yet; the program goes on meanwhile.
+    // to while this one holds nothing yet; the program goes on meanwhile. (It
+    // stops at the first note: a full database costs nothing here.)
     if (const QString hint = legacyImportHint(); !hint.isEmpty()) {
         try {
             if (!store_->holdsNotes())
@@ -79,6 +126,9 @@ bool Program::start()
             // a database that cannot be read here shows its trouble at the first load or save
         }
     }
+    afterFirstPaint(mainWindow_.get(), [this] {
+        QTimer::singleShot(kDailyWorkAfterFirstPaint, store_.get(), [this] { store_->allowDailyWork(); });
+    });
     return true;
 }
 

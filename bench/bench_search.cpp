@@ -14,14 +14,12 @@
 // days mention a Zeppelin. With TAVI_BENCH_TEXTS=DIR every week's plain text
 // is also written to a file in DIR, UTF-8, for bench/run-all's grep.
 #include "bench/Distribution.h"
-#include "bench/WeekSample.h"
+#include "bench/TwentyYears.h"
 #include "notes/DayNote.h"
 #include "notes/NotesDatabase.h"
 #include "notes/NotesSearch.h"
 #include "storage/Database.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,65 +29,15 @@
 
 namespace {
 
-constexpr int kFirstYear = 2007, kYears = 20;
-
 QString yearMonth(int year, int month) { return QStringLiteral("%1%2").arg(year).arg(month); }
-
-// Day n of the store: the everyday sample, varied by week, and now and then
-// the words searched for.
-tavi::RtfDocument storedDay(int n, int day)
-{
-    tavi::RtfDocument doc = tavi::bench::dayNotes((n / 6 + day) % 5);
-    doc.append(QStringLiteral("第%1天的小结。\n").arg(n), {});
-    if (n % 40 == 17)
-        doc.append(QStringLiteral("下午去医院体检，记得空腹。\n"), {});
-    if (n == 123 || n == 4567 || n == 7001)
-        doc.append(QStringLiteral("Read about the Zeppelin airships.\n"), {});
-    return doc;
-}
+// The last year of the sample: this one.
+int lastYear() { return tavi::bench::twentyYearsFirst() + tavi::bench::kTwentyYears - 1; }
 
 struct TwentyYears {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("UserData.db"));
 
-    TwentyYears()
-    {
-        tavi::createNotesDatabase(path);
-        tavi::NotesDatabase db;
-        db.open(path);
-        tavi::Database &database = db.database();
-        const QString texts = qEnvironmentVariable("TAVI_BENCH_TEXTS");
-        if (!texts.isEmpty())
-            QDir().mkpath(texts);
-        database.exec("BEGIN");
-        int n = 0;
-        for (int year = kFirstYear; year < kFirstYear + kYears; ++year) {
-            for (int month = 1; month <= 12; ++month) {
-                for (int slot = 1; slot <= 5; ++slot) {
-                    tavi::WeekMemos memos;
-                    QString plain;
-                    for (int day = 0; day < tavi::kDayBoxCount; ++day, ++n) {
-                        const tavi::DayNote note = tavi::DayNote::fromDocument(storedDay(n, day));
-                        memos[day] = note.stored();
-                        plain += note.plainText() + u'\n';
-                    }
-                    db.writeWeek(*tavi::WeekKey::fromStored(slot, yearMonth(year, month)), memos);
-                    if (!texts.isEmpty())
-                        writeText(QDir(texts).filePath(QStringLiteral("%1-%2-%3.txt").arg(year).arg(month, 2, 10, QChar(u'0')).arg(slot)),
-                                  plain);
-                }
-            }
-        }
-        tavi::rebuildSearchIndex(database);
-        database.exec("COMMIT");
-    }
-
-    static void writeText(const QString &path, const QString &text)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-            qFatal("cannot write %s", qPrintable(path));
-    }
+    TwentyYears() { tavi::bench::writeTwentyYears(path, qEnvironmentVariable("TAVI_BENCH_TEXTS")); }
 };
 
 TwentyYears &store()
@@ -127,7 +75,7 @@ void BM_SaveWeek(benchmark::State &state)
     tavi::NotesDatabase db;
     db.open(store().path);
     tavi::Database &database = db.database();
-    const QString month = yearMonth(kFirstYear + kYears - 1, 12);
+    const QString month = yearMonth(lastYear(), 12);
     // Two versions of the week, one character apart in Monday's box, saved in
     // turn: what typing in a box does.
     std::array<tavi::WeekMemos, 2> versions;
@@ -154,7 +102,7 @@ void BM_SaveWeek(benchmark::State &state)
 void BM_IndexChangedDay(benchmark::State &state)
 {
     tavi::Database db(store().path);
-    const QString month = yearMonth(kFirstYear + kYears - 1, 11);
+    const QString month = yearMonth(lastYear(), 11);
     tavi::bench::Distribution times(state);
     for (auto _ : state) {
         times.time([&] {

@@ -52,10 +52,21 @@ QString DayNote::plainText() const
 
 std::array<RtfDocument, kDayBoxCount> documents(const WeekNote &week)
 {
+    // Below this a week reads faster than five threads start: the start's
+    // week, and most weeks, are read on this thread alone.
+    constexpr qsizetype kBytesWorthThreads = 64 * 1024;
+    qsizetype bytes = 0;
+    for (const DayNote &note : week)
+        bytes += note.stored().size();
+    std::array<RtfDocument, kDayBoxCount> result;
+    if (bytes < kBytesWorthThreads) {
+        for (int day = 0; day < kDayBoxCount; ++day)
+            result[day] = week[day].document();
+        return result;
+    }
     std::array<std::future<RtfDocument>, kDayBoxCount> reading;
     for (int day = 1; day < kDayBoxCount; ++day)
         reading[day] = std::async(std::launch::async, [&week, day] { return week[day].document(); });
-    std::array<RtfDocument, kDayBoxCount> result;
     result[0] = week[0].document();
     for (int day = 1; day < kDayBoxCount; ++day)
         result[day] = reading[day].get();

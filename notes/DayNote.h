@@ -45,8 +45,8 @@ using WeekTexts = std::array<QString, kDayBoxCount>;
 // Each day's plain text.
 WeekTexts plainTexts(const WeekNote &week);
 
-// Each day's document, the six read side by side on threads of their own: a
-// week of long notes shows in a fraction of the time.
+// Each day's document; a week of long notes has the six read side by side on
+// threads of their own, and shows in a fraction of the time.
 std::array<RtfDocument, kDayBoxCount> documents(const WeekNote &week);
 
 } // namespace tavi

@@ -47,7 +47,8 @@ FolderLocked::FolderLocked()
 {
 }
 
-NotesStore::NotesStore(const NotesPaths &paths, const Clock &clock, Access access) : paths_(paths)
+NotesStore::NotesStore(const NotesPaths &paths, const Clock &clock, Access access, NotesWriter::DailyWork dailyWork)
+    : paths_(paths)
 {
     if (access == Access::TakeLock) {
         try {
@@ -66,7 +67,7 @@ NotesStore::NotesStore(const NotesPaths &paths, const Clock &clock, Access acces
     if (notes_.database().isReadOnly())
         throw DatabaseError("the notes database can only be read: " + paths_.database.toStdString(),
                             QStringLiteral("数据库文件只能读取，不能写入：%1").arg(paths_.database));
-    writer_ = std::make_unique<NotesWriter>(paths_.database, paths_.backups, clock);
+    writer_ = std::make_unique<NotesWriter>(paths_.database, paths_.backups, clock, dailyWork);
     connect(writer_.get(), &NotesWriter::saved, this, &NotesStore::saved);
     connect(writer_.get(), &NotesWriter::saveFailed, this, &NotesStore::saveFailed);
     connect(writer_.get(), &NotesWriter::backupFailed, this, &NotesStore::backupFailed);
@@ -109,6 +110,12 @@ void NotesStore::setIndexDelay(std::chrono::milliseconds delay)
 {
     if (writer_)
         writer_->setIndexDelay(delay);
+}
+
+void NotesStore::allowDailyWork()
+{
+    if (writer_)
+        writer_->allowDailyWork();
 }
 
 std::vector<SearchHit> NotesStore::search(const QString &term, int limit)

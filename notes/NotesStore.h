@@ -57,7 +57,8 @@ public:
     };
     // Throws DatabaseError when the notes database cannot be opened (or can only
     // be read where writing was asked for), FolderLocked with Access::TakeLock.
-    NotesStore(const NotesPaths &paths, const Clock &clock, Access access);
+    NotesStore(const NotesPaths &paths, const Clock &clock, Access access,
+               NotesWriter::DailyWork dailyWork = NotesWriter::DailyWork::AtStart);
     // Stores everything handed over first.
     ~NotesStore() override;
 
@@ -73,6 +74,8 @@ public:
     bool flush();
     // How long saves must pause before the days they changed are indexed; tests choose.
     void setIndexDelay(std::chrono::milliseconds delay);
+    // Lets the writer begin the day's work it was told to hold back (see NotesWriter).
+    void allowDailyWork();
 
     // The days that hold term (see searchNotes), everything handed over
     // included. A damaged index is made anew and the search asked again.

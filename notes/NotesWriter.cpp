@@ -10,11 +10,31 @@
 #include <QMetaObject>
 #include <QScopeGuard>
 
-namespace tavi {
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-NotesWriter::NotesWriter(const QString &databasePath, const QString &backupFolder, const Clock &clock, QObject *parent)
+namespace tavi {
+namespace {
+
+// The daily copy reads and checks the whole database: it must not slow down
+// the program's own window or the rest of the desktop. For the calling thread only.
+void lowerThisThreadsPriority()
+{
+    const pid_t thread = ::gettid();
+    (void)::setpriority(PRIO_PROCESS, id_t(thread), 10);
+    // Best effort at its lowest level: the idle class could wait forever on a busy disk.
+    constexpr int kWhoProcess = 1, kClassBestEffort = 2, kClassShift = 13, kLowestLevel = 7;
+    (void)::syscall(SYS_ioprio_set, kWhoProcess, thread, (kClassBestEffort << kClassShift) | kLowestLevel);
+}
+
+} // namespace
+
+NotesWriter::NotesWriter(const QString &databasePath, const QString &backupFolder, const Clock &clock,
+                         DailyWork dailyWork, QObject *parent)
     : QObject(parent), databasePath_(databasePath), backupFolder_(backupFolder), clock_(clock)
 {
+    dailyWorkHeld_ = dailyWork == DailyWork::WhenAllowed;
     thread_ = std::thread([this] { run(); });
 }
 
@@ -63,7 +83,17 @@ void NotesWriter::setIndexDelay(std::chrono::milliseconds delay)
 void NotesWriter::waitForStartWork()
 {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return startWorkDone_; });
+    // Held back until after the first paint, it is not waited for: the lists show what there is.
+    idle_.wait(lock, [this] { return startWorkDone_ || dailyWorkHeld_; });
+}
+
+void NotesWriter::allowDailyWork()
+{
+    {
+        std::lock_guard lock(mutex_);
+        dailyWorkHeld_ = false;
+    }
+    wake_.notify_one();
 }
 
 bool NotesWriter::flush()
@@ -75,11 +105,28 @@ bool NotesWriter::flush()
 
 void NotesWriter::run()
 {
-    backUpIfDue();
     std::unique_lock lock(mutex_);
-    startWorkDone_ = true;
-    idle_.notify_all();
-    const auto jobOrStop = [this] { return stopping_ || !queue_.empty(); };
+    if (!dailyWorkHeld_) {
+        dailyWorkWaits_ = false;
+        lock.unlock();
+        backUpIfDueQuietly();
+        lock.lock();
+        startWorkDone_ = true;
+        idle_.notify_all();
+    } else {
+        // The connection only, at once: a database moved away or replaced
+        // before the first save is told as such, and never written into.
+        lock.unlock();
+        try {
+            openConnection();
+        } catch (const DatabaseError &) {
+            // the first save tries again and tells why
+        }
+        lock.lock();
+    }
+    // Held back, the start's daily work still happens once allowed, and at the latest before the end.
+    const auto dailyWorkDue = [this] { return dailyWorkWaits_ && (!dailyWorkHeld_ || stopping_); };
+    const auto jobOrStop = [this, &dailyWorkDue] { return stopping_ || !queue_.empty() || dailyWorkDue(); };
     for (;;) {
         // Once saves pause, the days they changed are indexed.
         if (daysToIndex_ && !wake_.wait_for(lock, indexDelay_, jobOrStop)) {
@@ -93,11 +140,22 @@ void NotesWriter::run()
             continue;
         }
         wake_.wait(lock, jobOrStop);
-        if (queue_.empty())
+        if (queue_.empty()) {
+            if (dailyWorkDue()) {
+                dailyWorkWaits_ = false;
+                lock.unlock();
+                backUpIfDueQuietly();
+                lock.lock();
+                startWorkDone_ = true;
+                idle_.notify_all();
+                continue;
+            }
             break; // stopping, and everything is stored
+        }
         const Job job = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
+        const bool dailyWorkAllowed = !dailyWorkHeld_;
         lock.unlock();
 
         if (!job.week) {
@@ -118,7 +176,8 @@ void NotesWriter::run()
         const bool ok = store(job, reason);
         if (db_)
             rebuildIndexIfBroken();
-        backUpIfDue();
+        if (dailyWorkAllowed)
+            backUpIfDueQuietly();
         if (ok)
             QMetaObject::invokeMethod(this, &NotesWriter::saved, Qt::QueuedConnection);
         else
@@ -134,14 +193,22 @@ void NotesWriter::run()
     idle_.notify_all();
 }
 
+void NotesWriter::openConnection()
+{
+    if (db_)
+        return;
+    auto db = std::make_unique<NotesDatabase>();
+    if (!db->open(databasePath_))
+        throw DatabaseError("cannot open " + databasePath_.toStdString(),
+                            QStringLiteral("无法打开数据库文件 %1").arg(databasePath_));
+    db_ = std::move(db);
+}
+
 NotesDatabase &NotesWriter::notes()
 {
-    if (!db_) {
-        auto db = std::make_unique<NotesDatabase>();
-        if (!db->open(databasePath_))
-            throw DatabaseError("cannot open " + databasePath_.toStdString(),
-                                QStringLiteral("无法打开数据库文件 %1").arg(databasePath_));
-        db_ = std::move(db);
+    openConnection();
+    if (!indexChecked_) {
+        indexChecked_ = true;
         // An older or imported database gets its search index once.
         indexBroken_ = !hasSearchIndex(db_->database());
         rebuildIndexIfBroken();
@@ -260,6 +327,17 @@ void NotesWriter::rebuildIndexIfBroken()
     } catch (const DatabaseError &) {
         // tried again after the next save
     }
+}
+
+void NotesWriter::backUpIfDueQuietly()
+{
+    if (backupFolder_.isEmpty() || clock_.today() == lastBackupDay_)
+        return; // nothing due: no thread for every save
+    std::thread quiet([this] {
+        lowerThisThreadsPriority();
+        backUpIfDue();
+    });
+    quiet.join();
 }
 
 void NotesWriter::backUpIfDue()

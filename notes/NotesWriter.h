@@ -28,15 +28,21 @@ enum class SaveReason { Edit, Clear, Restore };
 // on a thread of its own, with its own connection (WAL, synchronous=FULL), so
 // the user never waits for the disk. A newer state of the week still waiting
 // replaces it. Before a save replaces a stored state, that state is kept as a
-// version when the reason says so (see WeekHistory); once a day the database
-// is copied into the backups folder. Results come back as signals in the
-// thread that made the writer.
+// version when the reason says so (see WeekHistory); once a day the versions
+// are thinned and the database is copied into the backups folder, at a low
+// priority. Results come back as signals in the thread that made the writer.
 class NotesWriter : public QObject {
     Q_OBJECT
 public:
+    // When the day's work (thinning, the daily copy) and the search index's
+    // checks begin.
+    enum class DailyWork {
+        AtStart,      // as the writer starts, and at its first save of each new day
+        WhenAllowed,  // only once allowDailyWork() is called, or else as the writer ends
+    };
     // backupFolder empty: no daily copies.
     NotesWriter(const QString &databasePath, const QString &backupFolder, const Clock &clock,
-                QObject *parent = nullptr);
+                DailyWork dailyWork = DailyWork::AtStart, QObject *parent = nullptr);
     // Stores everything handed over first.
     ~NotesWriter() override;
 
@@ -47,6 +53,9 @@ public:
     // How long saves must pause before the days they changed are indexed
     // (2 s; while typing, indexing a day costs more than saving it).
     void setIndexDelay(std::chrono::milliseconds delay);
+    // Lets the day's work begin (DailyWork::WhenAllowed); from then on the
+    // writer works as with DailyWork::AtStart. Returns at once.
+    void allowDailyWork();
     // Waits until everything handed over is stored or has failed. True when
     // the last save succeeded (or there was none). The start's thinning and
     // daily copy run beside the first saves and loads, which never wait for them.
@@ -68,11 +77,16 @@ private:
         SaveReason reason = SaveReason::Edit;
     };
     void run();
-    // The writer thread's connection, opened at first use. Throws DatabaseError.
+    // The writer thread's connection, opened at first use, its search index
+    // checked. Throws DatabaseError.
     NotesDatabase &notes();
+    // The connection alone. Throws DatabaseError.
+    void openConnection();
     // The writer thread's part: true when stored; reason filled otherwise.
     bool store(const Job &job, QString &reason);
     void backUpIfDue();
+    // backUpIfDue at a low CPU and disk priority, on a thread of its own while this one waits.
+    void backUpIfDueQuietly();
     // Each day that changed is marked for the search index, in the save's transaction.
     void markChangedDays(const Job &job, const std::optional<WeekMemos> &before);
     void indexChangedDaysNow();
@@ -92,6 +106,7 @@ private:
     };
     std::map<WeekKey, Known> known_;
     std::int64_t dataVersion_ = -1;
+    bool indexChecked_ = false;
     bool indexBroken_ = false; // missing or damaged: made anew between saves
     bool daysToIndex_ = false;  // marked days wait for saves to pause
     using Marked = std::pair<WeekKey, int>; // week, weekday
@@ -103,6 +118,8 @@ private:
     std::chrono::milliseconds indexDelay_{2000};
     bool busy_ = false;
     bool startWorkDone_ = false;
+    bool dailyWorkHeld_ = false;  // DailyWork::WhenAllowed, until allowed
+    bool dailyWorkWaits_ = true;  // the start's daily work is still to do
     bool stopping_ = false;
     bool lastSaveOk_ = true;
     std::thread thread_;

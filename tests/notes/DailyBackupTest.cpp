@@ -1,10 +1,12 @@
 #include "notes/DailyBackup.h"
 #include "notes/NotesDatabase.h"
+#include "notes/NotesWriter.h"
 #include "storage/Database.h"
 #include "tests/support/NotesFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +82,34 @@ TEST(DailyBackup, OnlyItsOwnLeftoversAndCopiesAreDeleted)
     for (const QString &name : leftovers)
         EXPECT_FALSE(left.contains(name)) << name.toStdString();
     EXPECT_EQ(left.size(), users.size() + 11) << left.join(u' ').toStdString(); // 7 daily and 4 weekly copies
+}
+
+// The program's start holds the day's copy back until its window is painted:
+// the copy still comes once allowed, and at the latest before the writer ends.
+TEST(DailyBackup, AHeldBackCopyIsMadeOnceAllowedOrElseBeforeTheWriterEnds)
+{
+    test::ProgramFolderFixture folder;
+    const QString backups = folder.folder() + QStringLiteral("Data/backups");
+    test::FakeClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+    const WeekMemos memos{"{\\rtf1 plan\\par}"};
+    {
+        NotesWriter writer(folder.databasePath(), backups, clock, NotesWriter::DailyWork::WhenAllowed);
+        writer.save(test::weekKey(1, QStringLiteral("20266")), memos);
+        ASSERT_TRUE(writer.flush());
+        EXPECT_FALSE(QFileInfo::exists(dailyBackupPath(backups, QDate(2026, 6, 1)))) << "held back";
+        writer.allowDailyWork();
+        writer.save(test::weekKey(2, QStringLiteral("20266")), memos);
+        ASSERT_TRUE(writer.flush());
+        EXPECT_TRUE(QFileInfo::exists(dailyBackupPath(backups, QDate(2026, 6, 1)))) << "allowed";
+    }
+    clock.at_ = clock.at_.addDays(1);
+    {
+        NotesWriter writer(folder.databasePath(), backups, clock, NotesWriter::DailyWork::WhenAllowed);
+        writer.save(test::weekKey(3, QStringLiteral("20266")), memos);
+        ASSERT_TRUE(writer.flush());
+        EXPECT_FALSE(QFileInfo::exists(dailyBackupPath(backups, QDate(2026, 6, 2)))) << "held back";
+    }
+    NotesDatabase copy;
+    ASSERT_TRUE(copy.open(dailyBackupPath(backups, QDate(2026, 6, 2)))) << "made as the writer ended";
+    EXPECT_EQ(copy.readWeek(test::weekKey(3, QStringLiteral("20266")))->at(0), memos[0]);
 }
