@@ -49,7 +49,8 @@ QString dateLabelText(const QDate &date)
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this)
+    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this),
+      follower_(services.clock, std::make_unique<QtPauseTimer>(), [this] { runReportingErrors(services_.dialogs, this, [this] { redrawWallpaper(); }); })
 {
     setWindowTitle(QStringLiteral("Tavi桌面记事"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -68,7 +69,10 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
             services_.dialogs.showError(this, reason);
     });
     editing_ = std::make_unique<EditingCommands>(*face_.weekPage, services_.clock, services_.dialogs,
-                                                 [this] { saveWeek(SaveReason::Clear); });
+                                                 [this] {
+                                                     saveWeek(SaveReason::Clear);
+                                                     followEdit();
+                                                 });
     connectFace();
     dayBoxMenu_ = makeDayBoxMenu(this, *editing_, [this](std::function<void()> action) { return reported(std::move(action)); });
     face_.weekPage->setContextMenu(dayBoxMenu_);
@@ -117,10 +121,12 @@ QMenu *MainWindow::optionsMenu()
         };
         optionsMenu_ = makeOptionsMenu(this,
                                        {[this] { exportWeek(); }, [this] { openSearch(); }, [this] { openHistory(); },
-                                        [this] { openPasswordSettings(); }, help,
+                                        [this] { openPasswordSettings(); },
+                                        [this](bool on) { setAutoWallpaper(on); }, help,
                                         [this] { giveFeedback(services_.dialogs, this, issuesPage()); },
                                         [this] { exitProgram(); }},
-                                       [this](std::function<void()> action) { return reported(std::move(action)); });
+                                       [this](std::function<void()> action) { return reported(std::move(action)); },
+                                       autoWallpaper_.on);
     }
     return optionsMenu_;
 }
@@ -175,6 +181,12 @@ void MainWindow::startUp()
     if (settings.memo)
         face_.memoBox->setContentText(*settings.memo);
     askBeforeApply_ = settings.askBeforeApply;
+    try {
+        autoWallpaper_ = AutoWallpaperFile(paths_.autoWallpaper()).read();
+    } catch (const FileError &error) {
+        autoWallpaperReadable_ = false;
+        failures.append(QString::fromUtf8(error.what()));
+    }
     backgrounds_ = settings.backgrounds;
     windowBounds_ = settings.bounds;
     setGeometry(windowBounds_);
@@ -356,6 +368,7 @@ void MainWindow::openHistory()
         return;
     services_.store.restore(chosen->id); // the state it replaces is kept as a version
     loadShownWeek();
+    followEdit();
 }
 
 void MainWindow::openPasswordSettings()
@@ -391,7 +404,14 @@ void MainWindow::applyToDesktop()
             return;
     }
     try {
-        tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), setWallpaper_);
+        const QString background = backgrounds_.entries.value(backgrounds_.index);
+        const ApplyResult applied = tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), setWallpaper_);
+        // What a redraw lays the week on until the next click.
+        follower_.cancel();
+        follower_.drawn();
+        autoWallpaper_.background = background;
+        autoWallpaper_.wallpaper = applied.wallpaper;
+        keepAutoWallpaper();
     } catch (const WallpaperNotSet &error) {
         // The picture is ready but no way of showing it worked here: say so once, with where it lies.
         if (!wallpaperFailureShown_) {
@@ -409,8 +429,53 @@ void MainWindow::applyToDesktop()
 void MainWindow::dayBoxChanged()
 {
     // Nothing is edited before the window shows; a load fills the boxes with their signals blocked.
-    if (everShown_)
+    if (everShown_) {
         saveWeek();
+        followEdit();
+    }
+}
+
+void MainWindow::setAutoWallpaper(bool on)
+{
+    autoWallpaper_.on = on;
+    if (!on)
+        follower_.cancel();
+    keepAutoWallpaper();
+    if (refreshAtLogin_)
+        refreshAtLogin_(on);
+}
+
+void MainWindow::keepAutoWallpaper()
+{
+    if (autoWallpaperReadable_)
+        AutoWallpaperFile(paths_.autoWallpaper()).write(autoWallpaper_);
+}
+
+void MainWindow::followEdit()
+{
+    if (autoWallpaper_.on && autoWallpaper_.applied())
+        follower_.edited();
+}
+
+void MainWindow::redrawWallpaper()
+{
+    if (!autoWallpaper_.on || !autoWallpaper_.applied() || !shown_)
+        return;
+    // An apply waits on the desktop: the redraw comes after it.
+    if (applying_) {
+        follower_.edited();
+        return;
+    }
+    applying_ = true;
+    const auto done = qScopeGuard([this] { applying_ = false; });
+    // A wallpaper the user has chosen since is theirs: it is not drawn over.
+    if (wallpaperShown_ && !wallpaperShown_(autoWallpaper_.wallpaper))
+        return;
+    try {
+        redrawWeekOnDesktop(weekTexts(), autoWallpaper_.background, paths_.picturesSlash(), setWallpaper_);
+    } catch (const std::exception &) {
+        // Nobody asked for this one: a failure waits for the next click on "应用到桌面" to be told.
+    }
 }
 
 void MainWindow::loadShownWeek()

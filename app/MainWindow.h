@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/MainWindowFace.h"
+#include "app/WallpaperFollower.h"
 #include "app/WindowChrome.h"
 #include "backgrounds/BackgroundList.h"
 #include "editing/EditingCommands.h"
 #include "editing/WeekPage.h"
+#include "formats/AutoWallpaperFile.h"
 #include "notes/WeekNotes.h"
 #include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
@@ -68,6 +70,14 @@ public:
     bool endedDuringStartUp() const { return refused_; }
     // How the wallpaper is set (the desktop's setter; tests give their own).
     void setWallpaperSetter(SetWallpaper setter) { setWallpaper_ = std::move(setter); }
+    // Whether the desktop still shows the picture at a path, true where that
+    // cannot be told; and the switch of the redraw at login (the desktop's;
+    // tests give their own). Without them a redraw assumes the picture is
+    // shown, and the switch does nothing.
+    void setWallpaperShown(std::function<bool(const QString &path)> shown) { wallpaperShown_ = std::move(shown); }
+    void setRefreshAtLogin(std::function<void(bool on)> switchTo) { refreshAtLogin_ = std::move(switchTo); }
+    // The timer of the pause before a redraw (tests drive their own).
+    void setRedrawTimer(std::unique_ptr<PauseTimer> timer) { follower_.setTimer(std::move(timer)); }
 
     // The caption buttons. Close saves the week and the window settings, then
     // ends the program; minimise sends it to the taskbar; maximise toggles
@@ -106,6 +116,12 @@ public:
     // "应用到桌面": after the question (unless switched off), the shown week
     // becomes the wallpaper on the next background of the list.
     void applyToDesktop();
+    // "自动更新壁纸": once the week has been applied, the wallpaper is drawn
+    // again on the same background when edits pause (WallpaperFollower), and
+    // at login; kept in Data/AutoWallpaper.ini.
+    void setAutoWallpaper(bool on);
+    const AutoWallpaper &autoWallpaper() const { return autoWallpaper_; }
+    bool redrawWaiting() const { return follower_.waiting(); }
 
     // The six day boxes' plain texts, Monday first.
     WeekTexts weekTexts() const { return face_.weekPage->texts(); }
@@ -169,6 +185,10 @@ private:
     // unsaved edits go. mayLeaveShownWeek tries one more save first.
     bool unsavedMayGo(const QString &question);
     bool mayLeaveShownWeek(const QString &question);
+    // The shown week changed: a redraw follows once edits pause, when it is on and there was an apply.
+    void followEdit();
+    void redrawWallpaper();
+    void keepAutoWallpaper();
 
     MainWindowServices services_;
     FolderPaths paths_;
@@ -177,6 +197,11 @@ private:
     CaptionButtons *caption_ = nullptr;
     std::unique_ptr<EditingCommands> editing_;
     SetWallpaper setWallpaper_;
+    std::function<bool(const QString &path)> wallpaperShown_;
+    std::function<void(bool on)> refreshAtLogin_;
+    AutoWallpaper autoWallpaper_;
+    bool autoWallpaperReadable_ = true; // a file that could not be read is not overwritten
+    WallpaperFollower follower_;
 
     std::optional<WeekKey> shown_;
     bool everShown_ = false;
