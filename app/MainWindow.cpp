@@ -20,12 +20,14 @@
 #include "platform/Screen.h"
 #include "widgets/EventHook.h"
 #include "widgets/RichEdit.h"
+#include "widgets/Skin.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QTextCursor>
 
@@ -49,7 +51,9 @@ QString dateLabelText(const QDate &date)
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this)
+    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this),
+      wallpaper_(paths_, services.clock, services.dialogs, this, [this] { return weekTexts(); },
+                 [this](std::function<void()> redraw) { runReportingErrors(services_.dialogs, this, redraw); })
 {
     setWindowTitle(QStringLiteral("Tavi桌面记事"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -68,7 +72,10 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
             services_.dialogs.showError(this, reason);
     });
     editing_ = std::make_unique<EditingCommands>(*face_.weekPage, services_.clock, services_.dialogs,
-                                                 [this] { saveWeek(SaveReason::Clear); });
+                                                 [this] {
+                                                     saveWeek(SaveReason::Clear);
+                                                     wallpaper_.edited();
+                                                 });
     connectFace();
     dayBoxMenu_ = makeDayBoxMenu(this, *editing_, [this](std::function<void()> action) { return reported(std::move(action)); });
     face_.weekPage->setContextMenu(dayBoxMenu_);
@@ -117,10 +124,12 @@ QMenu *MainWindow::optionsMenu()
         };
         optionsMenu_ = makeOptionsMenu(this,
                                        {[this] { exportWeek(); }, [this] { openSearch(); }, [this] { openHistory(); },
-                                        [this] { openPasswordSettings(); }, help,
+                                        [this] { openPasswordSettings(); },
+                                        [this](bool on) { setAutoWallpaper(on); }, help,
                                         [this] { giveFeedback(services_.dialogs, this, issuesPage()); },
                                         [this] { exitProgram(); }},
-                                       [this](std::function<void()> action) { return reported(std::move(action)); });
+                                       [this](std::function<void()> action) { return reported(std::move(action)); },
+                                       wallpaper_.state().on);
     }
     return optionsMenu_;
 }
@@ -175,6 +184,7 @@ void MainWindow::startUp()
     if (settings.memo)
         face_.memoBox->setContentText(*settings.memo);
     applyQuestionSetting_ = settings.applyQuestion;
+    wallpaper_.restore(settings.autoWallpaper, settings.autoWallpaperReadable);
     backgrounds_ = settings.backgrounds;
     windowBounds_ = settings.bounds;
     setGeometry(windowBounds_);
@@ -220,6 +230,8 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!everShown_) {
         everShown_ = true;
         showPanelPage();
+        // The taskbar's picture is drawn after the first paint, which does not need it.
+        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(programLogo(QSize(64, 64)))); });
     }
 }
 
@@ -360,6 +372,7 @@ void MainWindow::openHistory()
         return;
     services_.store.restore(chosen->id); // the state it replaces is kept as a version
     loadShownWeek();
+    wallpaper_.edited();
 }
 
 void MainWindow::openPasswordSettings()
@@ -381,35 +394,17 @@ void MainWindow::openBackgrounds()
 
 void MainWindow::applyToDesktop()
 {
-    // Setting the wallpaper may wait in a nested event loop; the flow runs to its end first.
-    if (applying_)
-        return;
-    applying_ = true;
-    const auto done = qScopeGuard([this] { applying_ = false; });
     // OK with the tick has switched the question off through applyQuestionSetting_ already.
-    if (applyQuestionSetting_.asks() && !applyQuestion().ask().apply)
-        return;
-    try {
-        tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), setWallpaper_);
-    } catch (const WallpaperNotSet &error) {
-        // The picture is ready but no way of showing it worked here: say so once, with where it lies.
-        if (!wallpaperFailureShown_) {
-            wallpaperFailureShown_ = true;
-            services_.dialogs.showMessageBox(
-                this, QString::fromUtf16(kApplicationTitle),
-                QStringLiteral("无法在这个桌面上自动设置壁纸。\n合成好的图片保存在：\n%1\n可以手动把它设为桌面壁纸。")
-                    .arg(error.picturePath));
-        }
-    } catch (const std::exception &) {
-        // every other failure ends the apply without a word
-    }
+    wallpaper_.apply(backgrounds_, [this] { return !applyQuestionSetting_.asks() || applyQuestion().ask().apply; });
 }
 
 void MainWindow::dayBoxChanged()
 {
     // Nothing is edited before the window shows; a load fills the boxes with their signals blocked.
-    if (everShown_)
+    if (everShown_) {
         saveWeek();
+        wallpaper_.edited();
+    }
 }
 
 void MainWindow::loadShownWeek()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/MainWindowFace.h"
+#include "app/DesktopWallpaper.h"
 #include "app/WindowChrome.h"
 #include "backgrounds/BackgroundList.h"
 #include "editing/EditingCommands.h"
 #include "editing/WeekPage.h"
 #include "formats/SettingsFiles.h"
+#include "formats/AutoWallpaperFile.h"
 #include "notes/WeekNotes.h"
 #include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
@@ -68,7 +70,15 @@ public:
     // True when start-up was refused (the login): the program must end before the user can work.
     bool endedDuringStartUp() const { return refused_; }
     // How the wallpaper is set (the desktop's setter; tests give their own).
-    void setWallpaperSetter(SetWallpaper setter) { setWallpaper_ = std::move(setter); }
+    void setWallpaperSetter(SetWallpaper setter) { wallpaper_.setSetter(std::move(setter)); }
+    // Whether the desktop still shows the picture at a path, true where that
+    // cannot be told; and the switch of the redraw at login (the desktop's;
+    // tests give their own). Without them a redraw assumes the picture is
+    // shown, and the switch does nothing.
+    void setWallpaperShown(std::function<bool(const QString &path)> shown) { wallpaper_.setShown(std::move(shown)); }
+    void setRefreshAtLogin(std::function<void(bool on)> switchTo) { wallpaper_.setRefreshAtLogin(std::move(switchTo)); }
+    // The timer of the pause before a redraw (tests drive their own).
+    void setRedrawTimer(std::unique_ptr<PauseTimer> timer) { wallpaper_.setTimer(std::move(timer)); }
 
     // The caption buttons. Close saves the week and the window settings, then
     // ends the program; minimise sends it to the taskbar; maximise toggles
@@ -107,6 +117,12 @@ public:
     // "应用到桌面": after the question (unless switched off), the shown week
     // becomes the wallpaper on the next background of the list.
     void applyToDesktop();
+    // "自动更新壁纸": once the week has been applied, the wallpaper is drawn
+    // again on the same background when edits pause (WallpaperFollower), and
+    // at login; kept in Data/AutoWallpaper.ini.
+    void setAutoWallpaper(bool on) { wallpaper_.setOn(on); }
+    const AutoWallpaper &autoWallpaper() const { return wallpaper_.state(); }
+    bool redrawWaiting() const { return wallpaper_.redrawWaiting(); }
 
     // The six day boxes' plain texts, Monday first.
     WeekTexts weekTexts() const { return face_.weekPage->texts(); }
@@ -177,7 +193,7 @@ private:
     MainWindowFace face_;
     CaptionButtons *caption_ = nullptr;
     std::unique_ptr<EditingCommands> editing_;
-    SetWallpaper setWallpaper_;
+    DesktopWallpaper wallpaper_;
 
     std::optional<WeekKey> shown_;
     bool everShown_ = false;
@@ -185,8 +201,6 @@ private:
     BackgroundList backgrounds_;
     bool ending_ = false;
     bool refused_ = false;
-    bool applying_ = false;
-    bool wallpaperFailureShown_ = false; // told once per run
     bool backupFailureShown_ = false;
     // The bounds the close path remembers (FormSize.ini lines 2 to 5).
     QRect windowBounds_;

@@ -86,7 +86,6 @@ MainWindowFace::MainWindowFace(QWidget *window)
     logo->setObjectName(QStringLiteral("imgLogo"));
     logo->setPixmap(programLogo(QSize(210, 56)));
     logo->setGeometry(55, 11, 210, 56);
-    window->setWindowIcon(QIcon(programLogo(QSize(64, 64))));
 
     dateLabel = new QLabel(window);
     dateLabel->setFont(songFont(12));

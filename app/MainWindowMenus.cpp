@@ -30,7 +30,7 @@ QMenu *makeMonthMenu(QWidget *parent, const MonthMenuActions &actions, const Wra
     return menu;
 }
 
-QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const Wrap &wrap)
+QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const Wrap &wrap, bool autoWallpaperOn)
 {
     auto *menu = new QMenu(parent);
     addItem(menu, QStringLiteral("N_"), QStringLiteral("内容导出"), wrap(actions.exportWeek));
@@ -38,6 +38,12 @@ QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const
     addItem(menu, QStringLiteral("N_History"), QStringLiteral("历史版本…"), wrap(actions.history));
     menu->addSeparator()->setObjectName(QStringLiteral("N8"));
     addItem(menu, QStringLiteral("N7"), QStringLiteral("登陆密码"), wrap(actions.password));
+    QAction *follow = menu->addAction(QStringLiteral("自动更新壁纸"));
+    follow->setObjectName(QStringLiteral("N_AutoWallpaper"));
+    follow->setCheckable(true);
+    follow->setChecked(autoWallpaperOn);
+    QObject::connect(follow, &QAction::triggered, menu,
+                     wrap([follow, action = actions.autoWallpaper] { action(follow->isChecked()); }));
     addItem(menu, QStringLiteral("N_help"), QStringLiteral("帮助说明"), wrap(actions.help));
     addItem(menu, QStringLiteral("N_Submit"), QStringLiteral("意见反馈"), wrap(actions.feedback));
     menu->addSeparator()->setObjectName(QStringLiteral("N4"));

@@ -25,9 +25,11 @@ struct MonthMenuActions {
 QMenu *makeMonthMenu(QWidget *parent, const MonthMenuActions &actions, const Wrap &wrap);
 
 struct OptionsMenuActions {
-    std::function<void()> exportWeek, search, history, password, help, feedback, exit;
+    std::function<void()> exportWeek, search, history, password;
+    std::function<void(bool on)> autoWallpaper; // the checkable "自动更新壁纸"
+    std::function<void()> help, feedback, exit;
 };
-QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const Wrap &wrap);
+QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const Wrap &wrap, bool autoWallpaperOn);
 
 // The day boxes' context menu: clipboard, marks and undo.
 QMenu *makeDayBoxMenu(QWidget *parent, EditingCommands &editing, const Wrap &wrap);

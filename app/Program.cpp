@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FolderPaths.h"
 #include "platform/ProgramFolder.h"
+#include "desktop/RefreshAtLogin.h"
 #include "desktop/WallpaperQuoting.h"
 #include "formats/LineFile.h"
 #include "setup/FolderLayout.h"
@@ -111,6 +112,12 @@ bool Program::start()
             desktop_ = std::make_unique<Desktop>();
         return wallpaperThrough(desktop_->setter)(path);
     });
+    mainWindow_->setWallpaperShown([this](const QString &path) {
+        if (!desktop_)
+            desktop_ = std::make_unique<Desktop>();
+        return desktop_->setter.shows(path).value_or(true); // where it cannot be told, it is assumed
+    });
+    mainWindow_->setRefreshAtLogin([](bool on) { setRefreshAtLogin(userRefreshAutostart(SystemEnvironment()), on); });
     mainWindow_->startUp();
     if (mainWindow_->endedDuringStartUp())
         return false;

@@ -86,6 +86,12 @@ StartUpSettings StartUpSettings::read(const FolderPaths &paths, const QRect &scr
     } else {
         settings.bounds = defaultWindowBounds(screen);
     }
+    try {
+        settings.autoWallpaper = AutoWallpaperFile(paths.autoWallpaper()).read();
+    } catch (const FileError &error) {
+        settings.autoWallpaperReadable = false;
+        failures.append(QString::fromUtf8(error.what()));
+    }
     if (!exists) {
         writeAtStartUp(paths.windowSettings(),
                        windowSettingsLines(settings.slot, settings.bounds, QString::number(settings.month.value_or(todaysMonth))),

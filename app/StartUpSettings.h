@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backgrounds/BackgroundList.h"
+#include "formats/AutoWallpaperFile.h"
 #include "formats/SettingsFiles.h"
 
 #include <QRect>
@@ -21,7 +22,7 @@ struct StartUpSettings {
     // Whether a login password is set. A missing password file is laid out
     // as the file that asks for none.
     static bool passwordIsSet(const FolderPaths &paths, QStringList &failures);
-    // The other files: content.ini, configSetBg.ini, BGPicList.ini and FormSize.ini.
+    // The other files: content.ini, configSetBg.ini, BGPicList.ini, FormSize.ini and AutoWallpaper.ini.
     static StartUpSettings read(const FolderPaths &paths, const QRect &screen, int todaysMonth);
     explicit StartUpSettings(const FolderPaths &paths);
     // The window's slot, bounds and month into FormSize.ini, for the next start. Throws FileError.
@@ -30,6 +31,8 @@ struct StartUpSettings {
     std::optional<QString> memo; // the memo box's text, when content.ini could be read
     ApplyQuestionSetting applyQuestion; // configSetBg.ini
     BackgroundList backgrounds;
+    AutoWallpaper autoWallpaper;
+    bool autoWallpaperReadable = true; // one that could not be read is never overwritten
     int slot = 1;
     QRect bounds;
     std::optional<int> month; // from FormSize.ini, when it names one

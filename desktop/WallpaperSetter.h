@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 // Making a finished picture the desktop wallpaper, on whichever Linux desktop
 // is running. The desktop's own settings are tried first, then the
 // freedesktop portal, then a plain X11 setter.
@@ -92,6 +94,12 @@ public:
     // settings, the portal). When only that part fails the result is still ok
     // and its reason says so.
     void setLockScreenToo(bool on) { m_lockScreenToo = on; }
+
+    // Whether the desktop still shows the picture at path (as set() handed it
+    // over), read from GNOME's, Cinnamon's and MATE's settings, xfconf or
+    // Plasma; nothing where it cannot be told (another desktop, a sandbox, a
+    // tool that failed). In WallpaperReadBack.cpp.
+    std::optional<bool> shows(const QString &path);
 
 private:
     struct Outcome {

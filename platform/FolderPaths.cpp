@@ -16,6 +16,7 @@ QString FolderPaths::memo() const { return resolvePath(folder_, QStringLiteral("
 QString FolderPaths::applyQuestion() const { return resolvePath(folder_, QStringLiteral("data\\configSetBg.ini")); }
 QString FolderPaths::password() const { return resolvePath(folder_, QStringLiteral("Data\\loginstr.db")); }
 QString FolderPaths::backgroundList() const { return resolvePath(folder_, QStringLiteral("Data\\BGPicList.ini")); }
+QString FolderPaths::autoWallpaper() const { return resolvePath(folder_, QStringLiteral("Data\\AutoWallpaper.ini")); }
 QString FolderPaths::pictures() const { return resolvePath(folder_, QStringLiteral("source\\DeskTopBG")); }
 QString FolderPaths::picturesSlash() const { return resolvePath(folder_, QStringLiteral("source\\DeskTopBG\\")); }
 

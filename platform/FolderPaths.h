@@ -22,6 +22,7 @@ public:
     QString applyQuestion() const;  // data\configSetBg.ini
     QString password() const;       // Data\loginstr.db
     QString backgroundList() const; // Data\BGPicList.ini
+    QString autoWallpaper() const;  // Data\AutoWallpaper.ini
     QString pictures() const;       // source\DeskTopBG, without a trailing '/'
     QString picturesSlash() const;  // source\DeskTopBG\, as the wallpaper's files are named below it
 

@@ -4,6 +4,7 @@
 #include "backgrounds/DefaultBackground.h"
 #include "desktop/WallpaperSetter.h"
 #include "desktop/WallpaperSystem.h"
+#include "formats/AutoWallpaperFile.h"
 #include "formats/LineFile.h"
 #include "formats/SettingsFiles.h"
 #include "pictures/Blend.h"
@@ -68,12 +69,27 @@ int contentPicture(Args raw)
 }
 
 // The week the program would show at start: slot and month from the window
-// settings, today's month and slot A when there are none.
+// settings, today's month and slot A when there are none. With --refresh (the
+// login's autostart entry) it is laid on the background of the last apply,
+// and only while "自动更新壁纸" is on and the desktop still shows that picture.
 int applyWeek(Args raw)
 {
-    const QString folder = folderOf(Arguments(raw, {text("folder")}));
+    const Arguments args(raw, {text("folder"), flag("refresh")});
+    const QString folder = folderOf(args);
     const FolderLock lock = lockFolder(folder); // the pictures and the list are written
     const FolderPaths paths(folder);
+    const AutoWallpaperFile followFile(paths.autoWallpaper());
+    AutoWallpaper follow = followFile.read();
+    const bool refresh = args.has("refresh");
+    const auto nothingToDo = [](const char *why) {
+        writeOut(QByteArray("nothing redrawn: ") + why + '\n');
+        return 0;
+    };
+    if (refresh && !follow.on)
+        return nothingToDo("\"自动更新壁纸\" is off");
+    if (refresh && !follow.applied())
+        return nothingToDo("the week has never been applied to the desktop");
+
     const std::optional<QStringList> settings = readLineFile(paths.windowSettings());
     const WindowSettings shown = parseWindowSettings(settings.value_or(QStringList()), QRect(0, 0, 1920, 1080));
     const QDate today = systemClock().today();
@@ -82,15 +98,26 @@ int applyWeek(Args raw)
     const WeekNote week = NotesStore(NotesPaths::of(folder), systemClock(), NotesStore::Access::Read)
                               .load(key.value_or(*WeekKey::of(today.year(), today.month(), 1)));
 
-    BackgroundList backgrounds;
-    backgrounds.load(paths.backgroundList(), false);
     SystemEnvironment environment;
     ProcessRunner runner;
     SessionDBus bus;
     WallpaperSetter setter(environment, runner, bus);
+    // A wallpaper the user has chosen since is theirs; where the desktop cannot say, it is still ours.
+    if (refresh && !setter.shows(follow.wallpaper).value_or(true))
+        return nothingToDo("the desktop shows another picture");
     try {
-        const ApplyResult result = applyWeekToDesktop(plainTexts(week), backgrounds, paths.picturesSlash(),
-                                                      wallpaperThrough(setter));
+        ApplyResult result;
+        if (refresh) {
+            result = redrawWeekOnDesktop(plainTexts(week), follow.background, paths.picturesSlash(), wallpaperThrough(setter));
+        } else {
+            BackgroundList backgrounds;
+            backgrounds.load(paths.backgroundList(), false);
+            const QString background = backgrounds.entries.value(backgrounds.index);
+            result = applyWeekToDesktop(plainTexts(week), backgrounds, paths.picturesSlash(), wallpaperThrough(setter));
+            follow.background = background;
+            follow.wallpaper = result.wallpaper;
+            followFile.write(follow);
+        }
         writeOut(QStringLiteral("wallpaper set by %1: %2 (background %3)\n")
                      .arg(result.method, result.wallpaper, result.background)
                      .toUtf8());
@@ -116,8 +143,10 @@ const Command kCommands[] = {
      "lay CONTENT over BACKGROUND as the wallpaper is made; write a 32-bit BMP", blendPictures},
     {"content-picture", "content-picture DIR OUT",
      "draw DIR/1.txt .. DIR/6.txt (UTF-8, missing files empty) as the week's content picture", contentPicture},
-    {"apply", "apply [--folder DIR]",
-     "make the week the program would show the desktop wallpaper, without asking (for login scripts)", applyWeek},
+    {"apply", "apply [--folder DIR] [--refresh]",
+     "make the week the program would show the desktop wallpaper, without asking (for login scripts); --refresh lays it "
+     "on the background of the last apply, only while 自动更新壁纸 is on",
+     applyWeek},
     {"default-background", "default-background FILE", "write the program's default background picture (A1.bmp)",
      defaultBackground},
 };

@@ -80,4 +80,12 @@ ApplyResult applyWeekToDesktop(const WeekTexts &week, BackgroundList &background
     return result;
 }
 
+ApplyResult redrawWeekOnDesktop(const WeekTexts &week, const QString &background, const QString &pictureFolder,
+                                const SetWallpaper &setWallpaper, const ContentColours &colours)
+{
+    // A list of that one entry: entry 0 is only ever retried, never stepped past.
+    BackgroundList only{background, {background}, 0, 1};
+    return applyWeekToDesktop(week, only, pictureFolder, setWallpaper, colours);
+}
+
 } // namespace tavi

@@ -48,4 +48,11 @@ struct ApplyResult {
 ApplyResult applyWeekToDesktop(const WeekTexts &week, BackgroundList &backgrounds, const QString &pictureFolder,
                                const SetWallpaper &setWallpaper, const ContentColours &colours = {});
 
+// The week laid again on the background an earlier apply used (its entry in
+// the list, a file name in pictureFolder), as applyWeekToDesktop would, but
+// with no list and so no index to move: the wallpaper follows the notes
+// without stepping through the backgrounds. Throws as applyWeekToDesktop.
+ApplyResult redrawWeekOnDesktop(const WeekTexts &week, const QString &background, const QString &pictureFolder,
+                                const SetWallpaper &setWallpaper, const ContentColours &colours = {});
+
 } // namespace tavi

@@ -1,3 +1,4 @@
+#include "desktop/RefreshAtLogin.h"
 #include "desktop/WallpaperQuoting.h"
 #include "desktop/WallpaperSetter.h"
 
@@ -642,6 +643,53 @@ TEST_F(WallpaperSetterTest, PlasmaGetsAlternatingCopiesAndTheOneInUseStays)
     EXPECT_EQ(bus.portalFile, b);
     EXPECT_FALSE(QFile::exists(b));
     EXPECT_EQ(readAll(a), QStringLiteral("third"));
+}
+
+// Whether the desktop still shows the program's picture, read where the desktop can say.
+TEST_F(WallpaperSetterTest, ShowsReadsBackTheDesktopsPictureOrCannotTell)
+{
+    for (const char *desktop : {"GNOME", "X-Cinnamon", "MATE", "XFCE"}) {
+        prepareDesktops();
+        EXPECT_EQ(setOn(desktop).ok, true) << desktop;
+        EXPECT_EQ(setter.shows(picture), std::optional<bool>(true)) << desktop;
+    }
+    // The user gave one XFCE monitor another picture: it is theirs now.
+    runner.xfconf[kVirtualBackdrop + QStringLiteral("last-image")] = QStringLiteral("/mine.png");
+    EXPECT_EQ(setter.shows(picture), std::optional<bool>(false));
+    runner.gsettings[kGnome][QStringLiteral("picture-uri")] = QStringLiteral("'file:///mine.png'");
+    env.vars[QStringLiteral("XDG_CURRENT_DESKTOP")] = QStringLiteral("GNOME");
+    EXPECT_EQ(setter.shows(picture), std::optional<bool>(false));
+
+    // Plasma shows one of the copies handed over.
+    bus.plasmaReply = {true, {}, {QStringLiteral("image ") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("壁纸 it's \"q\"/Mix-plasma-b.bmp"))).toString() + '\n'}};
+    env.vars[QStringLiteral("XDG_CURRENT_DESKTOP")] = QStringLiteral("KDE");
+    EXPECT_EQ(setter.shows(picture), std::optional<bool>(true));
+    bus.plasmaReply = {true, {}, {QStringLiteral("image file:///mine.png\n")}};
+    EXPECT_EQ(setter.shows(picture), std::optional<bool>(false));
+    for (const char *cannotTell : {"LXQt", "sway", ""}) {
+        env.vars[QStringLiteral("XDG_CURRENT_DESKTOP")] = QString::fromLatin1(cannotTell);
+        EXPECT_EQ(setter.shows(picture), std::nullopt) << cannotTell;
+    }
+}
+
+TEST(RefreshAtLogin, SwitchedOffByAHiddenEntryOfTheSameNameInTheUsersAutostart)
+{
+    QTemporaryDir home;
+    FakeEnvironment env;
+    env.vars[QStringLiteral("HOME")] = home.path();
+    env.vars[QStringLiteral("XDG_CONFIG_HOME")] = QStringLiteral("relative/config"); // not absolute: ignored
+    EXPECT_EQ(userRefreshAutostart(env), home.path() + QStringLiteral("/.config/autostart/io.github.tavi.WeekNotes-refresh.desktop"));
+    env.vars[QStringLiteral("XDG_CONFIG_HOME")] = home.filePath(QStringLiteral("cfg"));
+    const QString entry = userRefreshAutostart(env);
+    EXPECT_EQ(entry, home.filePath(QStringLiteral("cfg/autostart/io.github.tavi.WeekNotes-refresh.desktop")));
+
+    setRefreshAtLogin(entry, false);
+    const QString written = readAll(entry);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("[Desktop Entry]\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nHidden=true\n"))) << written.toStdString();
+    setRefreshAtLogin(entry, true);
+    EXPECT_FALSE(QFile::exists(entry));
+    setRefreshAtLogin(entry, true); // nothing to remove
 }
 
 TEST(WallpaperQuoting, GVariantStringsSurviveQuotesBackslashesAndControls)

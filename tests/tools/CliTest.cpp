@@ -1,6 +1,7 @@
 #include "notes/NotesDatabase.h"
 #include "platform/FolderLock.h"
 #include "storage/Database.h"
+#include "formats/LineFile.h"
 #include "pictures/BmpReader.h"
 #include "tests/TestData.h"
 #include "notes/DayNote.h"
@@ -379,6 +380,68 @@ TEST(Cli, ApplyWithoutAnyDesktopSaysWhyAndWhereThePictureIs)
     const QString mix = folder.folder() + QStringLiteral("source/DeskTopBG/Mix.bmp");
     EXPECT_TRUE(run.err.contains(mix));
     EXPECT_EQ(readBmp(mix).bitsPerPixel(), 24);
+}
+
+// The login's redraw: the background of the last apply, never the list's next
+// one; nothing at all before a first apply or with "自动更新壁纸" off.
+TEST(Cli, ApplyRefreshRedrawsOnTheLastAppliedBackgroundOnlyWhenFollowing)
+{
+    test::ProgramFolderFixture folder;
+    const QString pictures = folder.folder() + QStringLiteral("source/DeskTopBG/");
+    for (const auto &[name, colour] : {std::pair("red.bmp", qRgb(255, 0, 0)), {"blue.bmp", qRgb(0, 0, 255)}}) {
+        Bitmap picture(700, 480, 24);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 700; ++x)
+                for (int c = 0; c < 3; ++c)
+                    picture.row(y)[3 * x + c] = std::uint8_t(c == 0 ? qBlue(colour) : c == 1 ? qGreen(colour) : qRed(colour));
+        writeBmp(pictures + QLatin1String(name), picture);
+    }
+    // An X session whose only setter is a feh that accepts everything.
+    QTemporaryDir bin;
+    const QString feh = bin.filePath(QStringLiteral("feh"));
+    QFile script(feh);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 0\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        x11.remove(QString::fromLatin1(name));
+    x11.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    x11.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + bin.filePath(QStringLiteral("no-bus"))); // no portal, at once
+    x11.insert(QStringLiteral("PATH"), bin.path() + u':' + x11.value(QStringLiteral("PATH")));
+    const QStringList refresh{QStringLiteral("apply"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--refresh")};
+    const QString mix = pictures + QStringLiteral("Mix.bmp");
+    const QString list = folder.folder() + QStringLiteral("Data/BGPicList.ini");
+
+    CliRun run = cli(refresh, x11);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("nothing redrawn: the week has never been applied to the desktop\n"));
+    EXPECT_FALSE(QFile::exists(mix));
+
+    writeLineFile(list, {"A1.bmp", "A1.bmp", "blue.bmp", "red.bmp"});
+    run = cli({QStringLiteral("apply"), QStringLiteral("--folder"), folder.folder()}, x11);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("wallpaper set by feh"))) << run.out.toStdString();
+    // The list's next background is blue now; the redraw keeps red.
+    writeLineFile(list, {"A1.bmp", "A1.bmp", "red.bmp", "blue.bmp"});
+    QFile::remove(mix);
+    run = cli(refresh, x11);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QRgb corner = readBmp(mix).pixel(690, 470);
+    EXPECT_GT(qRed(corner), 200);
+    EXPECT_LT(qBlue(corner), 60);
+    EXPECT_EQ(readLineFile(list)->value(3), QStringLiteral("blue.bmp"));
+
+    const QString setting = folder.folder() + QStringLiteral("Data/AutoWallpaper.ini");
+    QStringList lines = *readLineFile(setting);
+    lines[0] = QStringLiteral("0");
+    writeLineFile(setting, lines);
+    QFile::remove(mix);
+    run = cli(refresh, x11);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("nothing redrawn: \"自动更新壁纸\" is off\n"));
+    EXPECT_FALSE(QFile::exists(mix));
 }
 
 namespace {

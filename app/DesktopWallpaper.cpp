@@ -1,0 +1,99 @@
+#include "app/DesktopWallpaper.h"
+
+#include "app/MainWindow.h"
+#include "backgrounds/BackgroundList.h"
+#include "platform/Dialogs.h"
+
+#include <QScopeGuard>
+
+namespace tavi {
+
+DesktopWallpaper::DesktopWallpaper(FolderPaths paths, const Clock &clock, Dialogs &dialogs, QWidget *owner,
+                                   std::function<WeekTexts()> week, std::function<void(std::function<void()>)> report)
+    : paths_(std::move(paths)), dialogs_(dialogs), owner_(owner), week_(std::move(week)),
+      follower_(clock, std::make_unique<QtPauseTimer>(), [this, report = std::move(report)] { report([this] { redraw(); }); })
+{
+}
+
+void DesktopWallpaper::restore(const AutoWallpaper &state, bool readable)
+{
+    state_ = state;
+    readable_ = readable;
+}
+
+void DesktopWallpaper::apply(BackgroundList &backgrounds, const std::function<bool()> &mayApply)
+{
+    // Setting the wallpaper may wait in a nested event loop; the flow runs to its end first.
+    if (applying_)
+        return;
+    applying_ = true;
+    const auto done = qScopeGuard([this] { applying_ = false; });
+    if (!mayApply())
+        return;
+    try {
+        const QString background = backgrounds.entries.value(backgrounds.index);
+        const ApplyResult applied = applyWeekToDesktop(week_(), backgrounds, paths_.picturesSlash(), setWallpaper_);
+        // What a redraw lays the week on until the next click.
+        follower_.cancel();
+        follower_.drawn();
+        state_.background = background;
+        state_.wallpaper = applied.wallpaper;
+        keep();
+    } catch (const WallpaperNotSet &error) {
+        // The picture is ready but no way of showing it worked here: say so once, with where it lies.
+        if (!failureShown_) {
+            failureShown_ = true;
+            dialogs_.showMessageBox(
+                owner_, QString::fromUtf16(kApplicationTitle),
+                QStringLiteral("无法在这个桌面上自动设置壁纸。\n合成好的图片保存在：\n%1\n可以手动把它设为桌面壁纸。")
+                    .arg(error.picturePath));
+        }
+    } catch (const std::exception &) {
+        // every other failure ends the apply without a word
+    }
+}
+
+void DesktopWallpaper::edited()
+{
+    if (state_.on && state_.applied())
+        follower_.edited();
+}
+
+void DesktopWallpaper::setOn(bool on)
+{
+    state_.on = on;
+    if (!on)
+        follower_.cancel();
+    keep();
+    if (refreshAtLogin_)
+        refreshAtLogin_(on);
+}
+
+void DesktopWallpaper::keep()
+{
+    if (readable_)
+        AutoWallpaperFile(paths_.autoWallpaper()).write(state_);
+}
+
+void DesktopWallpaper::redraw()
+{
+    if (!state_.on || !state_.applied())
+        return;
+    // An apply waits on the desktop: the redraw comes after it.
+    if (applying_) {
+        follower_.edited();
+        return;
+    }
+    applying_ = true;
+    const auto done = qScopeGuard([this] { applying_ = false; });
+    // A wallpaper the user has chosen since is theirs: it is not drawn over.
+    if (shown_ && !shown_(state_.wallpaper))
+        return;
+    try {
+        redrawWeekOnDesktop(week_(), state_.background, paths_.picturesSlash(), setWallpaper_);
+    } catch (const std::exception &) {
+        // Nobody asked for this one: a failure waits for the next click on "应用到桌面" to be told.
+    }
+}
+
+} // namespace tavi
