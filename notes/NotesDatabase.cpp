@@ -68,8 +68,21 @@ bool NotesDatabase::open(const QString &databasePath)
                                   + QStringLiteral(" and lower(name) in (") + names + u')');
         if (!tables.next() || tables.integer(0) != 5)
             return false;
-        if (!db->isReadOnly())
+        if (!db->isReadOnly()) {
             ensureHistoryTables(*db); // an older or imported database gets them here
+            // A week is found by its key: without an index every load and save
+            // reads the whole slot's table, which grows with the years of notes.
+            // Made once: asking first keeps every later start from taking the write lock.
+            Statement made(*db, QStringLiteral("select count(*) from sqlite_master where type = 'index'"
+                                               " and name like 'tavi_key_tb__'"));
+            if (!made.next() || made.integer(0) != 5) {
+                for (int slot = 1; slot <= 5; ++slot)
+                    db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavi_key_%1 ON %1 (YearMonthStr)")
+                                 .arg(weekTableName(slot))
+                                 .toUtf8()
+                                 .constData());
+            }
+        }
         db_ = std::move(db);
         return true;
     } catch (const DatabaseError &) {
