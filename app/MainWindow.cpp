@@ -391,7 +391,8 @@ void MainWindow::applyToDesktop()
             return;
     }
     try {
-        tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), setWallpaper_);
+        tavi::applyWeekToDesktop(weekTexts(), backgrounds_, paths_.picturesSlash(), services_.screen.monitors(),
+                                 desktopWallpaper_);
     } catch (const WallpaperNotSet &error) {
         // The picture is ready but no way of showing it worked here: say so once, with where it lies.
         if (!wallpaperFailureShown_) {
@@ -476,6 +477,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::setWallpaperSetter(SetWallpaper setter)
+{
+    // One picture for all monitors, as large as the background.
+    desktopWallpaper_.layout = [] { return MonitorLayout::One; };
+    desktopWallpaper_.set = [setter = std::move(setter)](const Wallpapers &wallpapers) {
+        return setter(wallpapers.pictures.value(0).path);
+    };
 }
 
 } // namespace tavi

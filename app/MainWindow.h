@@ -67,7 +67,9 @@ public:
     // True when start-up was refused (the login): the program must end before the user can work.
     bool endedDuringStartUp() const { return refused_; }
     // How the wallpaper is set (the desktop's setter; tests give their own).
-    void setWallpaperSetter(SetWallpaper setter) { setWallpaper_ = std::move(setter); }
+    void setWallpaperSetter(SetWallpaper setter);
+    // The same for each monitor (the program's: the desktop's setter and the screen's monitors).
+    void setDesktopWallpaper(DesktopWallpaper desktop) { desktopWallpaper_ = std::move(desktop); }
 
     // The caption buttons. Close saves the week and the window settings, then
     // ends the program; minimise sends it to the taskbar; maximise toggles
@@ -176,7 +178,7 @@ private:
     MainWindowFace face_;
     CaptionButtons *caption_ = nullptr;
     std::unique_ptr<EditingCommands> editing_;
-    SetWallpaper setWallpaper_;
+    DesktopWallpaper desktopWallpaper_;
 
     std::optional<WeekKey> shown_;
     bool everShown_ = false;

@@ -60,11 +60,16 @@ bool Program::start()
     }
     mainWindow_ = std::make_unique<MainWindow>(
         MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_});
-    mainWindow_->setWallpaperSetter([this](const QString &path) {
+    // The desktop's setter is made at the first apply.
+    const auto setter = [this]() -> WallpaperSetter & {
         if (!desktop_)
             desktop_ = std::make_unique<Desktop>();
-        return wallpaperThrough(desktop_->setter)(path);
-    });
+        return desktop_->setter;
+    };
+    mainWindow_->setDesktopWallpaper({[setter] { return setter().monitorLayout(); },
+                                      [setter](const Wallpapers &wallpapers) {
+                                          return desktopWallpaperThrough(setter()).set(wallpapers);
+                                      }});
     mainWindow_->startUp();
     if (mainWindow_->endedDuringStartUp())
         return false;

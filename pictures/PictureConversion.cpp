@@ -103,4 +103,17 @@ void resizePicture(const QString &source, const QString &target, int width, int 
     writeBmp(target, stretched);
 }
 
+Bitmap stretchPicture(const Bitmap &picture, QSize size)
+{
+    if (picture.isEmpty())
+        return Bitmap();
+    Bitmap source = picture;
+    if (source.bitsPerPixel() == 8)
+        source.convertTo32();
+    // Qt reads the rows in place: 24 bits are blue, green, red in memory, 32 bits Qt's RGB32.
+    const QImage view(source.bits(), source.width(), source.height(), source.stride(),
+                      source.bitsPerPixel() == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
+    return bitmapFromImage(view.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
 } // namespace tavi

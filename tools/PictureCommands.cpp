@@ -71,7 +71,8 @@ int contentPicture(Args raw)
 // settings, today's month and slot A when there are none.
 int applyWeek(Args raw)
 {
-    const QString folder = folderOf(Arguments(raw, {text("folder")}));
+    const Arguments args(raw, {text("folder"), monitors("screens")});
+    const QString folder = folderOf(args);
     const FolderLock lock = lockFolder(folder); // the pictures and the list are written
     const FolderPaths paths(folder);
     const std::optional<QStringList> settings = readLineFile(paths.windowSettings());
@@ -89,8 +90,10 @@ int applyWeek(Args raw)
     SessionDBus bus;
     WallpaperSetter setter(environment, runner, bus);
     try {
+        // Without a display of its own the monitors are known only when given.
         const ApplyResult result = applyWeekToDesktop(plainTexts(week), backgrounds, paths.picturesSlash(),
-                                                      wallpaperThrough(setter));
+                                                      args.monitors("screens").value_or(Monitors()),
+                                                      desktopWallpaperThrough(setter));
         writeOut(QStringLiteral("wallpaper set by %1: %2 (background %3)\n")
                      .arg(result.method, result.wallpaper, result.background)
                      .toUtf8());
@@ -116,8 +119,10 @@ const Command kCommands[] = {
      "lay CONTENT over BACKGROUND as the wallpaper is made; write a 32-bit BMP", blendPictures},
     {"content-picture", "content-picture DIR OUT",
      "draw DIR/1.txt .. DIR/6.txt (UTF-8, missing files empty) as the week's content picture", contentPicture},
-    {"apply", "apply [--folder DIR]",
-     "make the week the program would show the desktop wallpaper, without asking (for login scripts)", applyWeek},
+    {"apply", "apply [--folder DIR] [--screens [NAME:]WxH[@SCALE][+X+Y],...]",
+     "make the week the program would show the desktop wallpaper, without asking (for login scripts); with "
+     "--screens, one picture per monitor (the first primary), else one the background's size",
+     applyWeek},
     {"default-background", "default-background FILE", "write the program's default background picture (A1.bmp)",
      defaultBackground},
 };
