@@ -13,7 +13,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <vector>
 
 namespace tavi {
 namespace {
@@ -55,11 +58,133 @@ DesktopWallpaper desktopWallpaperThrough(WallpaperSetter &setter)
 
 namespace {
 
+// The relative luminance of each 8-bit sRGB level's channel, as contrast ratios are reckoned.
+const std::array<float, 256> &linearLevels()
+{
+    static const std::array<float, 256> levels = [] {
+        std::array<float, 256> table{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            table[std::size_t(i)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return table;
+    }();
+    return levels;
+}
+
+float luminance(const std::uint8_t *bgr)
+{
+    const std::array<float, 256> &linear = linearLevels();
+    return 0.0722f * linear[bgr[0]] + 0.7152f * linear[bgr[1]] + 0.2126f * linear[bgr[2]];
+}
+
+constexpr float kLeastContrast = 3.0f;
+
+float contrast(float a, float b)
+{
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+// The week made readable where it lies on base at (left, top). When the text
+// laid at 50 % already stands 3:1 from the background around it, in every
+// part of the picture, the week stays as drawn. Otherwise each stroke gets an
+// outline, s pixels wide, that the blend cannot make transparent: on a dark
+// background near-white text (#FEFEFE, one step from the blend's transparent
+// white) in a black outline, else the text as drawn in a near-white outline.
+// Text and outline are both laid at 50 %, so they differ by half the way
+// from black to white whatever lies beneath: over 4:1 on any background,
+// where a plate under the whole week would hide the picture and white text
+// alone would drown on a light one.
+void makeReadable(Bitmap &week, const Bitmap &base, int left, int top, double scale)
+{
+    const int width = week.width(), height = week.height();
+    if (week.bitsPerPixel() != 24 || base.isEmpty() || left < 0 || top < 0 || left + width > base.width()
+        || top + height > base.height())
+        return;
+    const int bytes = base.bitsPerPixel() / 8;
+    if (bytes < 3)
+        return;
+    const auto ink = [&](int x, int y) {
+        const std::uint8_t *p = week.row(y) + 3 * x;
+        return !(p[0] == 255 && p[1] == 255 && p[2] == 255);
+    };
+
+    // The classic blend's contrast, tile by tile: the text's mean luminance
+    // against that of the rest of the tile.
+    const int tile = std::max(16, scaledLength(64, scale));
+    const int columns = (width + tile - 1) / tile, rows = (height + tile - 1) / tile;
+    struct Sums {
+        double text = 0, around = 0;
+        int texts = 0, arounds = 0;
+    };
+    std::vector<Sums> tiles(std::size_t(columns * rows));
+    double all = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t *b = base.row(top + y) + bytes * left;
+        const std::uint8_t *o = week.row(y);
+        for (int x = 0; x < width; ++x, b += bytes, o += 3) {
+            Sums &sums = tiles[std::size_t((y / tile) * columns + x / tile)];
+            const float under = luminance(b);
+            all += under;
+            if (ink(x, y)) {
+                std::uint8_t laid[3];
+                for (int c = 0; c < 3; ++c)
+                    laid[c] = std::uint8_t(b[c] + (o[c] - b[c]) * 50 / 100);
+                sums.text += luminance(laid);
+                ++sums.texts;
+            } else {
+                sums.around += under;
+                ++sums.arounds;
+            }
+        }
+    }
+    const bool readable = std::ranges::all_of(tiles, [](const Sums &sums) {
+        return sums.texts < 8 || sums.arounds == 0
+            || contrast(float(sums.text / sums.texts), float(sums.around / sums.arounds)) >= kLeastContrast + 0.3f;
+    });
+    if (readable)
+        return;
+
+    const bool dark = all / (double(width) * height) < 0.2;
+    const std::uint8_t text = 254, outline = dark ? 0 : 254;
+    // The outline: every white pixel within r of a stroke, by rows, then by columns.
+    const int r = std::max(1, scaledLength(1, scale));
+    std::vector<std::uint8_t> near(std::size_t(width) * height), strokes(near.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            strokes[std::size_t(y) * width + x] = ink(x, y);
+        for (int x = 0; x < width; ++x) {
+            bool found = false;
+            for (int d = std::max(0, x - r); d <= std::min(width - 1, x + r) && !found; ++d)
+                found = strokes[std::size_t(y) * width + d];
+            near[std::size_t(y) * width + x] = found;
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t *p = week.row(y) + 3 * x;
+            if (strokes[std::size_t(y) * width + x]) {
+                if (dark)
+                    std::fill_n(p, 3, text);
+                continue;
+            }
+            bool found = false;
+            for (int d = std::max(0, y - r); d <= std::min(height - 1, y + r) && !found; ++d)
+                found = near[std::size_t(d) * width + x];
+            if (found)
+                std::fill_n(p, 3, outline);
+        }
+    }
+}
+
 // The week laid on a monitor's background: the overlay s times 30 rows down
-// and s times 50 pixels in from the right, by the blend's rules. Gives the base.
+// and s times 50 pixels in from the right, by the blend's rules, made
+// readable first. Gives the base.
 Bitmap &layWeekOn(Bitmap &week, Bitmap &base, double scale)
 {
-    return blend(week, base, scaledLength(30, scale), 50, scaledLength(50, scale));
+    const int top = scaledLength(30, scale), margin = scaledLength(50, scale);
+    makeReadable(week, base, base.width() - week.width() - margin, top, scale);
+    return blend(week, base, top, 50, margin);
 }
 
 // Each monitor's place in the desktop's layout.
