@@ -39,8 +39,9 @@ QString gifToBmp(const QString &source);
 // blended) and writes it to target as a 24-bit BMP. Throws on any failure.
 void resizePicture(const QString &source, const QString &target, int width, int height);
 
-// The picture stretched to size with smooth filtering, as a desktop
-// stretches a wallpaper; 24 bits per pixel.
+// The picture stretched to size, as a desktop stretches a wallpaper: each
+// pixel the mean of those it covers when shrinking, bilinear when growing;
+// 24 bits per pixel.
 Bitmap stretchPicture(const Bitmap &picture, QSize size);
 
 } // namespace tavi

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <future>
 #include <vector>
 
 namespace tavi {
@@ -72,10 +72,24 @@ const std::array<float, 256> &linearLevels()
     return levels;
 }
 
-float luminance(const std::uint8_t *bgr)
+// Each channel's share of the luminance, by level: blue, green, red.
+struct LuminanceTable {
+    std::array<float, 256> blue, green, red;
+    float operator()(const std::uint8_t *bgr) const { return blue[bgr[0]] + green[bgr[1]] + red[bgr[2]]; }
+};
+
+const LuminanceTable &luminanceTable()
 {
-    const std::array<float, 256> &linear = linearLevels();
-    return 0.0722f * linear[bgr[0]] + 0.7152f * linear[bgr[1]] + 0.2126f * linear[bgr[2]];
+    static const LuminanceTable table = [] {
+        LuminanceTable t;
+        for (std::size_t i = 0; i < 256; ++i) {
+            t.blue[i] = 0.0722f * linearLevels()[i];
+            t.green[i] = 0.7152f * linearLevels()[i];
+            t.red[i] = 0.2126f * linearLevels()[i];
+        }
+        return t;
+    }();
+    return table;
 }
 
 constexpr float kLeastContrast = 3.0f;
@@ -104,6 +118,7 @@ void makeReadable(Bitmap &week, const Bitmap &base, int left, int top, double sc
     const int bytes = base.bitsPerPixel() / 8;
     if (bytes < 3)
         return;
+    const LuminanceTable &luminance = luminanceTable();
     const auto ink = [&](int x, int y) {
         const std::uint8_t *p = week.row(y) + 3 * x;
         return !(p[0] == 255 && p[1] == 255 && p[2] == 255);
@@ -122,20 +137,31 @@ void makeReadable(Bitmap &week, const Bitmap &base, int left, int top, double sc
     for (int y = 0; y < height; ++y) {
         const std::uint8_t *b = base.row(top + y) + bytes * left;
         const std::uint8_t *o = week.row(y);
-        for (int x = 0; x < width; ++x, b += bytes, o += 3) {
-            Sums &sums = tiles[std::size_t((y / tile) * columns + x / tile)];
-            const float under = luminance(b);
-            all += under;
-            if (ink(x, y)) {
-                std::uint8_t laid[3];
-                for (int c = 0; c < 3; ++c)
-                    laid[c] = std::uint8_t(b[c] + (o[c] - b[c]) * 50 / 100);
-                sums.text += luminance(laid);
-                ++sums.texts;
-            } else {
-                sums.around += under;
-                ++sums.arounds;
+        Sums *row = &tiles[std::size_t((y / tile) * columns)];
+        for (int x0 = 0; x0 < width; x0 += tile) {
+            // One tile's part of the row, summed in floats, then added to its sums.
+            float text = 0, around = 0;
+            int texts = 0;
+            const int end = std::min(width, x0 + tile);
+            for (int x = x0; x < end; ++x, b += bytes, o += 3) {
+                const float under = luminance(b);
+                if (o[0] == 255 && o[1] == 255 && o[2] == 255) {
+                    around += under;
+                    continue;
+                }
+                const std::uint8_t laid[3] = {std::uint8_t(b[0] + (o[0] - b[0]) * 50 / 100),
+                                              std::uint8_t(b[1] + (o[1] - b[1]) * 50 / 100),
+                                              std::uint8_t(b[2] + (o[2] - b[2]) * 50 / 100)};
+                text += luminance(laid);
+                ++texts;
+                all += under;
             }
+            Sums &sums = row[x0 / tile];
+            sums.text += text;
+            sums.texts += texts;
+            sums.around += around;
+            sums.arounds += end - x0 - texts;
+            all += around;
         }
     }
     const bool readable = std::ranges::all_of(tiles, [](const Sums &sums) {
@@ -177,14 +203,27 @@ void makeReadable(Bitmap &week, const Bitmap &base, int left, int top, double sc
     }
 }
 
-// The week laid on a monitor's background: the overlay s times 30 rows down
-// and s times 50 pixels in from the right, by the blend's rules, made
-// readable first. Gives the base.
+// Where the week lies on a monitor's background: s times 30 rows down and s
+// times 50 pixels in from the right.
+int topOf(double scale) { return scaledLength(30, scale); }
+int leftOf(const Bitmap &week, const Bitmap &base, double scale) { return base.width() - week.width() - scaledLength(50, scale); }
+
+void makeReadable(Bitmap &week, const Bitmap &base, double scale)
+{
+    makeReadable(week, base, leftOf(week, base, scale), topOf(scale), scale);
+}
+
+// The week laid there by the blend's rules. Gives the base.
+Bitmap &blendWeek(Bitmap &week, Bitmap &base, double scale)
+{
+    return blend(week, base, topOf(scale), 50, scaledLength(50, scale));
+}
+
+// Made readable, then laid.
 Bitmap &layWeekOn(Bitmap &week, Bitmap &base, double scale)
 {
-    const int top = scaledLength(30, scale), margin = scaledLength(50, scale);
-    makeReadable(week, base, base.width() - week.width() - margin, top, scale);
-    return blend(week, base, top, 50, margin);
+    makeReadable(week, base, scale);
+    return blendWeek(week, base, scale);
 }
 
 // Each monitor's place in the desktop's layout.
@@ -240,10 +279,9 @@ ApplyResult applyWeekToDesktop(const WeekTexts &week, BackgroundList &background
         folder += u'/';
     // No monitor known: one, as large as the background, at scale 1.
     const Monitors shown = monitors.isEmpty() ? Monitors{Monitor{}} : monitors;
-    std::map<double, Bitmap> weeks; // the week's picture at each monitor's scale
-    weeks[shown.first().scale] = drawWeekPicture(week, colours, shown.first().scale);
+    Bitmap content = drawWeekPicture(week, colours, shown.first().scale);
     // Drawn completely before the file is touched: a failed write leaves the old picture.
-    writeBmp(folder + QStringLiteral("Content.bmp"), weeks[shown.first().scale]);
+    writeBmp(folder + QStringLiteral("Content.bmp"), content);
 
     const QStringList &list = backgrounds.entries;
     int &index = backgrounds.index;
@@ -263,41 +301,71 @@ ApplyResult applyWeekToDesktop(const WeekTexts &week, BackgroundList &background
     const MonitorLayout layout = desktop.layout ? desktop.layout() : MonitorLayout::One;
     const bool spans = layout == MonitorLayout::Spanned && shown.size() > 1;
     ApplyResult result{background, {}, {}, {}, {}};
-    Wallpapers wallpapers;
+    const auto sizeOf = [&](const Monitor &monitor) { return monitor.pixels.isEmpty() ? backgroundSize : monitor.pixels; };
+    // The background as the desktop would have stretched it for a monitor.
+    const auto baseFor = [&](const Monitor &monitor) {
+        return picture.isEmpty() || sizeOf(monitor) == backgroundSize ? picture : stretchPicture(picture, sizeOf(monitor));
+    };
+    const auto pathOf = [&](qsizetype i) { return resolvePath(folder, QStringLiteral("Mix-%1.bmp").arg(i + 1)); };
+
+    // The other monitors' pictures are made on a thread of their own while the
+    // primary's is encoded. The background is only read there, until readingDone;
+    // the primary's is laid on the background itself, after that.
+    std::promise<void> reading;
+    std::future<void> readingDone = reading.get_future();
+    std::future<std::vector<Bitmap>> others = std::async(std::launch::async, [&] {
+        std::vector<Bitmap> bases;
+        try {
+            for (qsizetype i = 1; i < shown.size(); ++i)
+                bases.push_back(baseFor(shown[i]));
+        } catch (...) {
+            reading.set_value();
+            throw;
+        }
+        reading.set_value();
+        std::vector<Bitmap> made;
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            Bitmap overlay = drawWeekPicture(week, colours, shown[i].scale);
+            Bitmap &base = bases[std::size_t(i - 1)];
+            const Bitmap &mixed = layWeekOn(overlay, base, shown[i].scale);
+            // Written as blended: only the primary's picture has ever had a JPEG.
+            writeBmp(pathOf(i), mixed);
+            if (spans)
+                made.push_back(mixed);
+            base = Bitmap();
+        }
+        return made;
+    });
+
+    const Monitor &primary = shown.first();
+    Bitmap overlay = std::move(content);
+    const bool onBackground = picture.isEmpty() || sizeOf(primary) == backgroundSize;
+    Bitmap stretched = onBackground ? Bitmap() : stretchPicture(picture, sizeOf(primary));
+    Bitmap &base = onBackground ? picture : stretched;
+    makeReadable(overlay, base, primary.scale);
+    if (onBackground)
+        readingDone.wait();
+    const Bitmap &mixed = blendWeek(overlay, base, primary.scale);
+    // The JPEG is encoded straight from the blend and decoded from memory for
+    // Mix.bmp: nothing written here is read back.
+    const QString mixJpg = resolvePath(folder, QStringLiteral("Mix.Jpg"));
+    const QByteArray jpeg = encodeJpeg(mixed, 90);
+    writeFileAtomically(mixJpg, jpeg);
+    result.wallpaper = bmpPathFor(mixJpg);
+    writeBmp(result.wallpaper, decodeJpeg(jpeg));
     QList<Bitmap> composed; // kept only to lay them side by side
+    if (spans)
+        composed << mixed;
+    for (Bitmap &made : others.get())
+        composed << std::move(made);
+
+    Wallpapers wallpapers;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const Monitor &monitor = shown[i];
-        const QSize size = monitor.pixels.isEmpty() ? backgroundSize : monitor.pixels;
-        if (!weeks.contains(monitor.scale))
-            weeks[monitor.scale] = drawWeekPicture(week, colours, monitor.scale);
-        Bitmap overlay = weeks[monitor.scale];
-        // The background as the desktop would have stretched it; the last monitor takes it as it is.
-        Bitmap base = picture.isEmpty() || size == backgroundSize ? (i + 1 == shown.size() ? std::move(picture) : picture)
-                                                                  : stretchPicture(picture, size);
-        const Bitmap &mixed = layWeekOn(overlay, base, monitor.scale);
-
-        QString path;
-        if (i == 0) {
-            // The JPEG is encoded straight from the blend and decoded from memory for
-            // Mix.bmp: nothing written here is read back.
-            const QString mixJpg = resolvePath(folder, QStringLiteral("Mix.Jpg"));
-            const QByteArray jpeg = encodeJpeg(mixed, 90);
-            writeFileAtomically(mixJpg, jpeg);
-            path = bmpPathFor(mixJpg);
-            writeBmp(path, decodeJpeg(jpeg));
-            result.wallpaper = path;
-        } else {
-            // Written as blended: only the primary's picture has ever had a JPEG.
-            path = resolvePath(folder, QStringLiteral("Mix-%1.bmp").arg(i + 1));
-            writeBmp(path, mixed);
-        }
+        const QString path = i == 0 ? result.wallpaper : pathOf(i);
         result.pictures << path;
-        // A monitor the desktop cannot be told apart is shown the primary's picture.
-        if (i == 0 || !monitor.name.isEmpty() || !monitor.pixels.isEmpty())
-            wallpapers.pictures << MonitorPicture{shown.size() > 1 ? monitor.name : QString(), path,
-                                                  monitor.pixels.isEmpty() ? QRect() : areaOf(monitor)};
-        if (spans)
-            composed << mixed;
+        wallpapers.pictures << MonitorPicture{shown.size() > 1 ? monitor.name : QString(), path,
+                                              monitor.pixels.isEmpty() ? QRect() : areaOf(monitor)};
     }
     if (spans) {
         result.spanned = resolvePath(folder, QStringLiteral("Mix-span.bmp"));
