@@ -355,7 +355,7 @@ WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const Q
     // The settings below hold one picture for all monitors: the first is it.
     const QString path = pictures.value(0).path;
     const QString uri = fileUri(path);
-    // A spanned picture is laid across the monitors as they stand, each part at its own pixels.
+    // A spanned picture is laid across the monitors as they stand, each monitor at its own pixels.
     const QString stretched = spanned ? QStringLiteral("spanned") : QStringLiteral("stretched");
     switch (desktop) {
     case Desktop::Gnome:

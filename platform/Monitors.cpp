@@ -17,8 +17,8 @@ std::optional<Monitors> parseMonitors(const QString &text)
         "^(?:([A-Za-z0-9_.-]+):)?([1-9][0-9]{0,4})x([1-9][0-9]{0,4})(?:@([0-9]+(?:\\.[0-9]+)?))?(?:([+-][0-9]{1,5})([+-][0-9]{1,5}))?$"));
     Monitors monitors;
     int right = 0; // where a monitor without a place goes
-    for (const QString &part : text.split(u',')) {
-        const QRegularExpressionMatch m = one.match(part);
+    for (const QString &entry : text.split(u',')) {
+        const QRegularExpressionMatch m = one.match(entry);
         if (!m.hasMatch())
             return std::nullopt;
         Monitor monitor;

@@ -101,7 +101,7 @@ float contrast(float a, float b)
 
 // The week made readable where it lies on base at (left, top). When the text
 // laid at 50 % already stands 3:1 from the background around it, in every
-// part of the picture, the week stays as drawn. Otherwise each stroke gets an
+// tile of the picture, the week stays as drawn. Otherwise each stroke gets an
 // outline, s pixels wide, that the blend cannot make transparent: on a dark
 // background near-white text (#FEFEFE, one step from the blend's transparent
 // white) in a black outline, else the text as drawn in a near-white outline.
@@ -139,7 +139,7 @@ void makeReadable(Bitmap &week, const Bitmap &base, int left, int top, double sc
         const std::uint8_t *o = week.row(y);
         Sums *row = &tiles[std::size_t((y / tile) * columns)];
         for (int x0 = 0; x0 < width; x0 += tile) {
-            // One tile's part of the row, summed in floats, then added to its sums.
+            // One tile's share of the row, summed in floats, then added to its sums.
             float text = 0, around = 0;
             int texts = 0;
             const int end = std::min(width, x0 + tile);
@@ -233,7 +233,7 @@ QRect areaOf(const Monitor &monitor)
 }
 
 // Every monitor's picture where the desktop lays the monitor out, at the
-// largest scale among them: with one scale for all, each part at its native pixels.
+// largest scale among them: with one scale for all, each monitor at its native pixels.
 Bitmap spannedPicture(const Monitors &monitors, const QList<Bitmap> &pictures)
 {
     QRect all;
@@ -247,12 +247,12 @@ Bitmap spannedPicture(const Monitors &monitors, const QList<Bitmap> &pictures)
     for (qsizetype i = 0; i < monitors.size(); ++i) {
         const QRect area = areaOf(monitors[i]).translated(-all.topLeft());
         const QSize size(S(area.right() + 1) - S(area.left()), S(area.bottom() + 1) - S(area.top()));
-        Bitmap part = QSize(pictures[i].width(), pictures[i].height()) == size ? pictures[i] : stretchPicture(pictures[i], size);
-        if (part.bitsPerPixel() != 24)
-            part = stretchPicture(part, size);
+        Bitmap piece = QSize(pictures[i].width(), pictures[i].height()) == size ? pictures[i] : stretchPicture(pictures[i], size);
+        if (piece.bitsPerPixel() != 24)
+            piece = stretchPicture(piece, size);
         for (int y = 0; y < size.height() && S(area.top()) + y < span.height(); ++y) {
             const int width = std::min(size.width(), span.width() - S(area.left()));
-            std::copy_n(part.row(y), 3 * width, span.row(S(area.top()) + y) + 3 * S(area.left()));
+            std::copy_n(piece.row(y), 3 * width, span.row(S(area.top()) + y) + 3 * S(area.left()));
         }
     }
     return span;
