@@ -53,6 +53,7 @@ QString dateLabelText(const QDate &date)
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this),
       wallpaper_(paths_, services.clock, services.dialogs, this, [this] { return weekTexts(); },
+                 [this] { return services_.screen.monitors(); },
                  [this](std::function<void()> redraw) { runReportingErrors(services_.dialogs, this, redraw); })
 {
     setWindowTitle(QStringLiteral("Tavi桌面记事"));
@@ -471,5 +472,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     else
         event->ignore();
 }
+
 
 } // namespace tavi

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainWindowFace.h"
-#include "app/DesktopWallpaper.h"
+#include "app/WeekWallpaper.h"
 #include "app/WindowChrome.h"
 #include "backgrounds/BackgroundList.h"
 #include "editing/EditingCommands.h"
@@ -71,6 +71,8 @@ public:
     bool endedDuringStartUp() const { return refused_; }
     // How the wallpaper is set (the desktop's setter; tests give their own).
     void setWallpaperSetter(SetWallpaper setter) { wallpaper_.setSetter(std::move(setter)); }
+    // The same for each monitor (the program's: the desktop's setter and the screen's monitors).
+    void setDesktopWallpaper(DesktopWallpaper desktop) { wallpaper_.setDesktop(std::move(desktop)); }
     // Whether the desktop still shows the picture at a path, true where that
     // cannot be told; and the switch of the redraw at login (the desktop's;
     // tests give their own). Without them a redraw assumes the picture is
@@ -193,7 +195,7 @@ private:
     MainWindowFace face_;
     CaptionButtons *caption_ = nullptr;
     std::unique_ptr<EditingCommands> editing_;
-    DesktopWallpaper wallpaper_;
+    WeekWallpaper wallpaper_;
 
     std::optional<WeekKey> shown_;
     bool everShown_ = false;

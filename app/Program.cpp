@@ -107,15 +107,18 @@ bool Program::start()
     }
     mainWindow_ = std::make_unique<MainWindow>(
         MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_});
-    mainWindow_->setWallpaperSetter([this](const QString &path) {
+    // The desktop's setter is made at the first apply.
+    const auto setter = [this]() -> WallpaperSetter & {
         if (!desktop_)
             desktop_ = std::make_unique<Desktop>();
-        return wallpaperThrough(desktop_->setter)(path);
-    });
-    mainWindow_->setWallpaperShown([this](const QString &path) {
-        if (!desktop_)
-            desktop_ = std::make_unique<Desktop>();
-        return desktop_->setter.shows(path).value_or(true); // where it cannot be told, it is assumed
+        return desktop_->setter;
+    };
+    mainWindow_->setDesktopWallpaper({[setter] { return setter().monitorLayout(); },
+                                      [setter](const Wallpapers &wallpapers) {
+                                          return desktopWallpaperThrough(setter()).set(wallpapers);
+                                      }});
+    mainWindow_->setWallpaperShown([setter](const QString &path) {
+        return setter().shows(path).value_or(true); // where it cannot be told, it is assumed
     });
     mainWindow_->setRefreshAtLogin([](bool on) { setRefreshAtLogin(userRefreshAutostart(SystemEnvironment()), on); });
     mainWindow_->startUp();

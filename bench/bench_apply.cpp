@@ -13,6 +13,7 @@
 #include "wallpaper/ApplyToDesktop.h"
 #include "wallpaper/WeekPicture.h"
 #include "pictures/Blend.h"
+#include "pictures/PictureConversion.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -71,5 +72,40 @@ void BM_ApplyFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ApplyFloor)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two monitors, a 3840 x 2160 one at scale 2 (primary) and a 1920 x 1080 one,
+// on a 3840 x 2160 background; against the I/O and codec work no version can
+// avoid for those two pictures: reading the background, the primary's JPEG
+// round trip with Mix.Jpg and Mix.bmp written, and Mix-2.bmp written.
+const tavi::Monitors kTwoMonitors = *tavi::parseMonitors(QStringLiteral("DP-1:3840x2160@2,HDMI-1:1920x1080"));
+
+void BM_ApplyTwoMonitors(benchmark::State &state)
+{
+    ProgramFolderWithBackground folder(3840, 2160);
+    const tavi::DesktopWallpaper desktop{[] { return tavi::MonitorLayout::Each; },
+                                         [](const tavi::Wallpapers &) { return QStringLiteral("none"); }};
+    for (auto _ : state)
+        tavi::applyWeekToDesktop(folder.week, folder.list, folder.pictures, kTwoMonitors, desktop);
+}
+BENCHMARK(BM_ApplyTwoMonitors)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ApplyTwoMonitorsFloor(benchmark::State &state)
+{
+    ProgramFolderWithBackground folder(3840, 2160);
+    const QString background = folder.pictures + QStringLiteral("BG.bmp");
+    tavi::Bitmap picture = tavi::readBmp(background);
+    tavi::Bitmap sharp = tavi::drawWeekPicture(folder.week, {}, 2), plain = tavi::drawWeekPicture(folder.week);
+    tavi::Bitmap side = tavi::stretchPicture(picture, QSize(1920, 1080));
+    const tavi::Bitmap primary = tavi::blend(sharp, picture, 60, 50, 100);
+    const tavi::Bitmap second = tavi::blend(plain, side, 30, 50);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tavi::readBmp(background));
+        const QByteArray jpeg = tavi::encodeJpeg(primary, 90);
+        tavi::writeFileAtomically(folder.pictures + QStringLiteral("Mix.Jpg"), jpeg);
+        tavi::writeBmp(folder.pictures + QStringLiteral("Mix.bmp"), tavi::decodeJpeg(jpeg));
+        tavi::writeBmp(folder.pictures + QStringLiteral("Mix-2.bmp"), second);
+    }
+}
+BENCHMARK(BM_ApplyTwoMonitorsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

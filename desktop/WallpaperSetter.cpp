@@ -100,13 +100,34 @@ QString printedValue(const QByteArray &out)
     return value;
 }
 
-QString plasmaScript(const QString &uri)
+// Every desktop gets the primary's picture unless a monitor's picture was
+// given for its screen's place in the layout.
+QString plasmaScript(const QList<MonitorPicture> &pictures)
 {
+    QStringList screens;
+    for (const MonitorPicture &picture : pictures) {
+        if (!picture.area.isEmpty())
+            screens << QStringLiteral("[%1, %2, %3, %4, %5]")
+                           .arg(picture.area.x())
+                           .arg(picture.area.y())
+                           .arg(picture.area.width())
+                           .arg(picture.area.height())
+                           .arg(javaScriptString(fileUri(picture.path)));
+    }
     return QStringLiteral(
                "var uri = %1;\n"
+               "var primary = uri;\n"
+               "var screens = [%2];\n"
                "var all = desktops();\n"
                "for (var i = 0; i < all.length; ++i) {\n"
                "    var d = all[i];\n"
+               "    uri = primary;\n"
+               "    var g = d.screen >= 0 && screens.length > 0 ? screenGeometry(d.screen) : null;\n"
+               "    for (var j = 0; g && j < screens.length; ++j) {\n"
+               "        var s = screens[j];\n"
+               "        if (g.x == s[0] && g.y == s[1] && g.width == s[2] && g.height == s[3])\n"
+               "            uri = s[4];\n"
+               "    }\n"
                "    d.wallpaperPlugin = \"org.kde.image\";\n"
                "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
                "    d.writeConfig(\"Image\", uri);\n"
@@ -115,7 +136,7 @@ QString plasmaScript(const QString &uri)
                "        print(\"mismatch \" + i + \"\\n\");\n"
                "}\n"
                "print(\"desktops \" + all.length + \"\\n\");\n")
-        .arg(javaScriptString(uri));
+        .arg(javaScriptString(fileUri(pictures.value(0).path)), screens.join(QStringLiteral(", ")));
 }
 
 // Plasma and hyprpaper keep showing their cached picture when the file behind
@@ -205,10 +226,52 @@ WallpaperSetter::WallpaperSetter(const DesktopEnvironment &env, CommandRunner &r
 
 WallpaperResult WallpaperSetter::set(const QString &picture)
 {
-    const QFileInfo info(picture);
-    if (!info.isFile())
-        return {false, {}, QStringLiteral("The picture %1 does not exist.").arg(picture)};
-    const QString path = info.absoluteFilePath();
+    return set(Wallpapers{{{QString(), picture}}, {}});
+}
+
+MonitorLayout WallpaperSetter::monitorLayout() const
+{
+    if (inSandbox(m_env))
+        return MonitorLayout::One; // only the portal, which takes one picture
+    switch (detectDesktop(m_env)) {
+    case Desktop::Kde:
+    case Desktop::Xfce:
+    case Desktop::Sway:
+    case Desktop::Deepin:
+    case Desktop::Hyprland:
+        return MonitorLayout::Each;
+    case Desktop::Gnome:
+    case Desktop::Unity:
+    case Desktop::Budgie:
+    case Desktop::Cinnamon:
+    case Desktop::Mate:
+        return MonitorLayout::Spanned;
+    default:
+        return MonitorLayout::One;
+    }
+}
+
+WallpaperResult WallpaperSetter::set(const Wallpapers &wallpapers)
+{
+    if (wallpapers.pictures.isEmpty())
+        return {false, {}, QStringLiteral("No picture was given.")};
+    QList<MonitorPicture> pictures;
+    for (MonitorPicture picture : wallpapers.pictures) {
+        const QFileInfo info(picture.path);
+        if (!info.isFile())
+            return {false, {}, QStringLiteral("The picture %1 does not exist.").arg(picture.path)};
+        picture.path = info.absoluteFilePath();
+        pictures << picture;
+    }
+    const MonitorLayout layout = monitorLayout();
+    const bool spanned = layout == MonitorLayout::Spanned && !wallpapers.spanned.isEmpty();
+    if (spanned) {
+        const QFileInfo info(wallpapers.spanned);
+        if (!info.isFile())
+            return {false, {}, QStringLiteral("The picture %1 does not exist.").arg(wallpapers.spanned)};
+    }
+    // The primary monitor's picture: for the lock screen and every setter of one picture.
+    const QString path = pictures.first().path;
 
     QStringList failures;
     const auto succeeded = [&](const QString &method, const Outcome &outcome) {
@@ -218,19 +281,35 @@ WallpaperResult WallpaperSetter::set(const QString &picture)
     };
 
     const Desktop desktop = detectDesktop(m_env);
-    std::optional<AlternatingCopies> copies;
-    QString handedOver = path;
-    if (desktop == Desktop::Kde || desktop == Desktop::Hyprland) {
-        copies.emplace(path, desktop == Desktop::Kde ? QStringLiteral("plasma") : QStringLiteral("hyprpaper"));
-        QString why;
-        if (copies->prepare(path, &why))
-            handedOver = copies->fresh();
-        else
-            failures << methodName(desktop) + QStringLiteral(": ") + why + QStringLiteral(" (the picture itself was used)");
+    QList<MonitorPicture> toDesktop;
+    if (spanned)
+        toDesktop = {{QString(), QFileInfo(wallpapers.spanned).absoluteFilePath()}};
+    else if (layout == MonitorLayout::Each) {
+        // A monitor without a name cannot be addressed (Plasma goes by its place) and keeps the primary's.
+        for (const MonitorPicture &picture : pictures) {
+            if (toDesktop.isEmpty() || !picture.monitor.isEmpty() || (desktop == Desktop::Kde && !picture.area.isEmpty()))
+                toDesktop << picture;
+        }
     }
+    else
+        toDesktop = {{QString(), path}};
+    std::vector<AlternatingCopies> copies;
+    if (desktop == Desktop::Kde || desktop == Desktop::Hyprland) {
+        for (MonitorPicture &picture : toDesktop) {
+            AlternatingCopies &copy = copies.emplace_back(picture.path, desktop == Desktop::Kde ? QStringLiteral("plasma")
+                                                                                                : QStringLiteral("hyprpaper"));
+            QString why;
+            if (copy.prepare(picture.path, &why))
+                picture.path = copy.fresh();
+            else
+                failures << methodName(desktop) + QStringLiteral(": ") + why + QStringLiteral(" (the picture itself was used)");
+        }
+    }
+    // The setters of one picture get the primary's, as the desktop was handed it.
+    const QString handedOver = spanned ? path : toDesktop.first().path;
     const auto finish = [&](const QString &method) {
-        if (copies)
-            copies->settle(!method.isEmpty());
+        for (AlternatingCopies &copy : copies)
+            copy.settle(!method.isEmpty());
         if (!method.isEmpty())
             return WallpaperResult{true, method, {}};
         return WallpaperResult{false, {}, QStringLiteral("No way of setting the wallpaper worked:\n") + failures.join(QLatin1Char('\n'))};
@@ -242,7 +321,7 @@ WallpaperResult WallpaperSetter::set(const QString &picture)
     } else if (desktop == Desktop::Unknown) {
         failures << QStringLiteral("desktop settings: desktop not recognised (XDG_CURRENT_DESKTOP \"%1\", DESKTOP_SESSION \"%2\")")
                         .arg(m_env.value("XDG_CURRENT_DESKTOP"), m_env.value("DESKTOP_SESSION"));
-    } else if (succeeded(methodName(desktop), desktopMethod(desktop, {{QString(), handedOver}}))) {
+    } else if (succeeded(methodName(desktop), desktopMethod(desktop, toDesktop, spanned))) {
         WallpaperResult done = finish(methodName(desktop));
         if (m_lockScreenToo)
             done.reason = lockScreen(desktop, path);
@@ -271,12 +350,13 @@ WallpaperResult WallpaperSetter::set(const QString &picture)
     return finish({});
 }
 
-WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const QList<MonitorPicture> &pictures)
+WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const QList<MonitorPicture> &pictures, bool spanned)
 {
     // The settings below hold one picture for all monitors: the first is it.
     const QString path = pictures.value(0).path;
     const QString uri = fileUri(path);
-    const QString stretched = QStringLiteral("stretched");
+    // A spanned picture is laid across the monitors as they stand, each monitor at its own pixels.
+    const QString stretched = spanned ? QStringLiteral("spanned") : QStringLiteral("stretched");
     switch (desktop) {
     case Desktop::Gnome:
     case Desktop::Unity:
@@ -290,22 +370,17 @@ WallpaperSetter::Outcome WallpaperSetter::desktopMethod(Desktop desktop, const Q
     case Desktop::Mate:
         return viaGSettings("org.mate.background", {{"picture-options", stretched}, {"picture-filename", path}});
     case Desktop::Kde:
-        return viaPlasma(uri);
+        return viaPlasma(pictures);
     case Desktop::Xfce:
-        return viaXfconf(path);
+        return viaXfconf(pictures);
     case Desktop::Lxqt:
         return viaProgram(QStringLiteral("pcmanfm-qt"),
                           {QStringLiteral("--set-wallpaper=") + path, QStringLiteral("--wallpaper-mode=stretch")});
     case Desktop::Lxde:
         return viaProgram(QStringLiteral("pcmanfm"),
                           {QStringLiteral("--set-wallpaper=") + path, QStringLiteral("--wallpaper-mode=stretch")});
-    case Desktop::Sway: {
-        const std::optional<QString> file = swayPathArgument(path);
-        if (!file)
-            return {false, QStringLiteral("sway cannot be given a path with control characters")};
-        return viaProgram(QStringLiteral("swaymsg"), {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
-                                                      *file, QStringLiteral("stretch")});
-    }
+    case Desktop::Sway:
+        return viaSway(pictures);
     case Desktop::Deepin:
         return viaDeepin(pictures);
     case Desktop::Ukui:
@@ -367,11 +442,11 @@ WallpaperSetter::Outcome WallpaperSetter::viaGSettings(const char *schemaName, c
     return {true, {}};
 }
 
-WallpaperSetter::Outcome WallpaperSetter::viaPlasma(const QString &uri)
+WallpaperSetter::Outcome WallpaperSetter::viaPlasma(const QList<MonitorPicture> &pictures)
 {
     const DBusCallResult reply = m_bus.call(QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
                                             QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"),
-                                            {plasmaScript(uri)});
+                                            {plasmaScript(pictures)});
     if (!reply.ok)
         return {false, reply.error};
     // Plasma returns what the script printed; versions that return nothing
@@ -387,7 +462,7 @@ WallpaperSetter::Outcome WallpaperSetter::viaPlasma(const QString &uri)
     return {true, {}};
 }
 
-WallpaperSetter::Outcome WallpaperSetter::viaXfconf(const QString &path)
+WallpaperSetter::Outcome WallpaperSetter::viaXfconf(const QList<MonitorPicture> &pictures)
 {
     const QString query = QStringLiteral("xfconf-query");
     if (!m_runner.isInstalled(query))
@@ -408,6 +483,16 @@ WallpaperSetter::Outcome WallpaperSetter::viaXfconf(const QString &path)
         return {false, QStringLiteral("channel xfce4-desktop has no /backdrop/screen0/monitor*/workspace*/last-image (is xfdesktop running?)")};
 
     const auto styleOf = [](QString image) { return image.replace(QLatin1String("/last-image"), QLatin1String("/image-style")); };
+    // A monitor's properties carry its name ("monitorHDMI-1"); the others
+    // (older xfdesktop's "monitor0") get the primary's picture.
+    const auto pictureOf = [&](const QString &image) {
+        const QString monitor = image.section(QLatin1Char('/'), 3, 3);
+        for (const MonitorPicture &picture : pictures) {
+            if (!picture.monitor.isEmpty() && monitor == QLatin1String("monitor") + picture.monitor)
+                return picture.path;
+        }
+        return pictures.value(0).path;
+    };
     const QString property = QStringLiteral("-p");
     const QString stretched = QStringLiteral("3");
     for (const QString &image : images) {
@@ -415,17 +500,41 @@ WallpaperSetter::Outcome WallpaperSetter::viaXfconf(const QString &path)
                                            QStringLiteral("-t"), QStringLiteral("int"), QStringLiteral("-s"), stretched});
             !o.ok)
             return o;
-        if (Outcome o = runChecked(query, {channel, kXfceChannel, property, image, QStringLiteral("-s"), path}); !o.ok)
+        if (Outcome o = runChecked(query, {channel, kXfceChannel, property, image, QStringLiteral("-s"), pictureOf(image)}); !o.ok)
             return o;
     }
     for (const QString &image : images) {
-        for (const auto &[name, expected] : {std::pair{image, path}, std::pair{styleOf(image), stretched}}) {
+        for (const auto &[name, expected] : {std::pair{image, pictureOf(image)}, std::pair{styleOf(image), stretched}}) {
             QByteArray out;
             if (Outcome o = runChecked(query, {channel, kXfceChannel, property, name}, &out); !o.ok)
                 return o;
             if (printedValue(out) != expected)
                 return {false, QStringLiteral("%1 reads back as %2").arg(name, printedValue(out))};
         }
+    }
+    return {true, {}};
+}
+
+WallpaperSetter::Outcome WallpaperSetter::viaSway(const QList<MonitorPicture> &pictures)
+{
+    const QString swaymsg = QStringLiteral("swaymsg");
+    if (!m_runner.isInstalled(swaymsg))
+        return {false, QStringLiteral("not installed")};
+    for (const MonitorPicture &picture : pictures) {
+        const std::optional<QString> file = swayPathArgument(picture.path);
+        if (!file)
+            return {false, QStringLiteral("sway cannot be given a path with control characters")};
+        // sway's own quotes keep a name with blanks one word.
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.:-]*$"));
+        QString output = picture.monitor.isEmpty() ? QStringLiteral("*") : picture.monitor;
+        if (!plainName.match(output).hasMatch() && output != QLatin1String("*")) {
+            if (output.contains(u'"') || output.contains(u'\\'))
+                return {false, QStringLiteral("sway cannot be given the output name %1").arg(output)};
+            output = QLatin1Char('"') + output + QLatin1Char('"');
+        }
+        if (Outcome o = runChecked(swaymsg, {QStringLiteral("output"), output, QStringLiteral("bg"), *file, QStringLiteral("stretch")});
+            !o.ok)
+            return o;
     }
     return {true, {}};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -74,6 +76,27 @@ public:
                                    const QString &method, const QVariantList &arguments) = 0;
 };
 
+// One picture for one monitor; an empty monitor stands for every monitor.
+struct MonitorPicture {
+    QString monitor; // the window system's name ("DP-1")
+    QString path;
+    QRect area = {}; // the monitor's place in the desktop's layout, where known
+};
+
+// What a desktop does with a picture for each of several monitors.
+enum class MonitorLayout {
+    Each,    // shows each monitor its own picture
+    Spanned, // takes one picture laid across all monitors as they stand
+    One,     // shows one picture on every monitor
+};
+
+// The pictures for the desktop: one per monitor, the primary's first, and
+// for a desktop that spans, the one picture across them all.
+struct Wallpapers {
+    QList<MonitorPicture> pictures;
+    QString spanned;
+};
+
 enum class Desktop { Unknown, Gnome, Unity, Budgie, Cinnamon, Mate, Kde, Xfce, Lxqt, Lxde, Sway, Deepin, Ukui, Hyprland };
 
 // XDG_CURRENT_DESKTOP (the first entry this program knows), else DESKTOP_SESSION.
@@ -89,6 +112,12 @@ public:
     // Makes the picture at path (complete before the call) the desktop
     // wallpaper, stretched over the screen.
     WallpaperResult set(const QString &path);
+    // Each monitor its own picture where the desktop can show that, the
+    // spanned picture where it spans monitors, else the first picture.
+    WallpaperResult set(const Wallpapers &wallpapers);
+
+    // What the desktop that runs does with several monitors.
+    MonitorLayout monitorLayout() const;
 
     // Also puts the picture on the lock screen where that can be set (GNOME's
     // settings, the portal). When only that part fails the result is still ok
@@ -106,21 +135,17 @@ private:
         bool ok = false;
         QString why;
     };
-    // One picture for one monitor; an empty monitor stands for every monitor.
-    struct MonitorPicture {
-        QString monitor;
-        QString path;
-    };
     struct GSettingsKey {
         const char *key;
         QString value;
         bool optional = false; // only set when the schema has it
     };
 
-    Outcome desktopMethod(Desktop desktop, const QList<MonitorPicture> &pictures);
+    Outcome desktopMethod(Desktop desktop, const QList<MonitorPicture> &pictures, bool spanned);
     Outcome viaGSettings(const char *schema, const QList<GSettingsKey> &keys);
-    Outcome viaPlasma(const QString &path);
-    Outcome viaXfconf(const QString &path);
+    Outcome viaPlasma(const QList<MonitorPicture> &pictures);
+    Outcome viaXfconf(const QList<MonitorPicture> &pictures);
+    Outcome viaSway(const QList<MonitorPicture> &pictures);
     Outcome viaProgram(const QString &program, const QStringList &arguments);
     Outcome viaDeepin(const QList<MonitorPicture> &pictures);
     Outcome viaUkui(const QString &path);

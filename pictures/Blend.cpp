@@ -5,7 +5,7 @@
 
 namespace tavi {
 
-Bitmap &blend(Bitmap &a, Bitmap &b, int rowShift, int weight)
+Bitmap &blend(Bitmap &a, Bitmap &b, int rowShift, int weight, int rightMargin)
 {
     // Two 24-bit pictures (an apply's content and BMP background) blend as they are:
     // a 32-bit copy of a large background costs more than the blend itself.
@@ -17,7 +17,7 @@ Bitmap &blend(Bitmap &a, Bitmap &b, int rowShift, int weight)
     const int rows = std::min(a.height(), b.height());
     const int narrow = std::min(a.width(), b.width());
     const int wide = std::max(a.width(), b.width());
-    const int x0 = wide - narrow - 50;
+    const int x0 = wide - narrow - rightMargin;
 
     const bool bIsOverlay = b.height() == rows;
     Bitmap &base = bIsOverlay ? a : b;
@@ -25,9 +25,9 @@ Bitmap &blend(Bitmap &a, Bitmap &b, int rowShift, int weight)
     const int shift = bIsOverlay ? 0 : rowShift;
     if (rows == 0)
         return base; // an empty picture: nothing to lay over
-    if (base.width() - overlay.width() < 50)
-        throw BlendError("blend: the base (" + std::to_string(base.width()) + " wide) must be at least 50 pixels "
-                         "wider than the overlay (" + std::to_string(overlay.width()) + " wide)");
+    if (base.width() - overlay.width() < rightMargin)
+        throw BlendError("blend: the base (" + std::to_string(base.width()) + " wide) must be at least "
+                         + std::to_string(rightMargin) + " pixels wider than the overlay (" + std::to_string(overlay.width()) + " wide)");
 
     for (int r = 0; r < rows; ++r) {
         const int baseRow = r + shift;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pictures/Bitmap.h"
+
+#include <QSize>
 #include <QString>
 
 // Turning the pictures a user picks for the background into the BMP files the
@@ -35,5 +38,10 @@ QString gifToBmp(const QString &source);
 // pixels (the aspect ratio is not kept; dropped rows and columns are not
 // blended) and writes it to target as a 24-bit BMP. Throws on any failure.
 void resizePicture(const QString &source, const QString &target, int width, int height);
+
+// The picture stretched to size, as a desktop stretches a wallpaper: each
+// pixel the mean of those it covers when shrinking, bilinear when growing;
+// 24 bits per pixel.
+Bitmap stretchPicture(const Bitmap &picture, QSize size);
 
 } // namespace tavi

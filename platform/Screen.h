@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Monitors.h"
+
 #include <QRect>
 
 namespace tavi {
@@ -14,12 +16,15 @@ public:
     // Whether a window's position is what the display server shows: not on
     // Wayland, where only the compositor places windows and never says where.
     virtual bool reportsWindowPositions() const = 0;
+    // Every monitor at its native pixels, primary first; none when unknown.
+    virtual Monitors monitors() const { return {}; }
 };
 
 class QtScreen : public Screen {
 public:
     QRect geometry() const override;
     bool reportsWindowPositions() const override;
+    Monitors monitors() const override;
 };
 
 } // namespace tavi

@@ -32,6 +32,7 @@ Option slot(const char *name) { return {name, Option::Kind::Slot}; }
 Option month(const char *name) { return {name, Option::Kind::Month, 1, 12}; }
 Option year(const char *name) { return {name, Option::Kind::Year, WeekKey::kFirstYear, WeekKey::kLastYear}; }
 Option date(const char *name, const char *hint) { return {name, Option::Kind::Date, INT_MIN, INT_MAX, hint}; }
+Option monitors(const char *name) { return {name, Option::Kind::Monitors}; }
 
 namespace {
 
@@ -54,7 +55,7 @@ std::optional<int> wholeNumber(const QString &text, int first, int last)
     return value;
 }
 
-std::variant<QString, int, QDate, bool> checked(const Option &option, bool positional, const QString &text)
+std::variant<QString, int, QDate, Monitors, bool> checked(const Option &option, bool positional, const QString &text)
 {
     using Kind = Option::Kind;
     switch (option.kind) {
@@ -76,6 +77,10 @@ std::variant<QString, int, QDate, bool> checked(const Option &option, bool posit
             return day;
         throw UsageError(std::string(option.name) + " is written YYYY-MM-DD"
                          + (option.hint ? std::string(" (") + option.hint + ')' : std::string()));
+    case Kind::Monitors:
+        if (std::optional<Monitors> list = parseMonitors(text))
+            return *std::move(list);
+        throw UsageError(shown(option, positional) + " is written " + kMonitorsForm);
     case Kind::Flag:
         return true;
     case Kind::Text:
@@ -141,5 +146,6 @@ std::optional<T> Arguments::get(const char *name) const
 std::optional<QString> Arguments::text(const char *name) const { return get<QString>(name); }
 std::optional<int> Arguments::number(const char *name) const { return get<int>(name); }
 std::optional<QDate> Arguments::date(const char *name) const { return get<QDate>(name); }
+std::optional<Monitors> Arguments::monitors(const char *name) const { return get<Monitors>(name); }
 
 } // namespace tavi::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Monitors.h"
+
 #include <QDate>
 #include <QString>
 
@@ -24,7 +26,7 @@ public:
 // value must be. Values are checked as they are read, so a command never
 // sees one it cannot use.
 struct Option {
-    enum class Kind { Text, Number, Slot, Month, Year, Date, Flag };
+    enum class Kind { Text, Number, Slot, Month, Year, Date, Monitors, Flag };
 
     const char *name;           // "folder" for --folder; "DATE" for a positional argument
     Kind kind = Kind::Text;
@@ -45,6 +47,7 @@ Option slot(const char *name);  // A..E in either case, as 1..5
 Option month(const char *name); // 1..12
 Option year(const char *name);  // the years a week can have
 Option date(const char *name, const char *hint = nullptr); // YYYY-MM-DD
+Option monitors(const char *name); // WxH[@SCALE][+X+Y],... (parseMonitors)
 
 // The arguments after the options. expected is what they are, for the
 // message when their number is wrong ("IN and OUT").
@@ -66,9 +69,10 @@ public:
     std::optional<QString> text(const char *name) const;
     std::optional<int> number(const char *name) const; // a Number, Slot, Month or Year
     std::optional<QDate> date(const char *name) const;
+    std::optional<Monitors> monitors(const char *name) const;
 
 private:
-    using Value = std::variant<QString, int, QDate, bool>;
+    using Value = std::variant<QString, int, QDate, Monitors, bool>;
     template<typename T>
     std::optional<T> get(const char *name) const;
 

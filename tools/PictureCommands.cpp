@@ -74,7 +74,7 @@ int contentPicture(Args raw)
 // and only while "自动更新壁纸" is on and the desktop still shows that picture.
 int applyWeek(Args raw)
 {
-    const Arguments args(raw, {text("folder"), flag("refresh")});
+    const Arguments args(raw, {text("folder"), flag("refresh"), monitors("screens")});
     const QString folder = folderOf(args);
     const FolderLock lock = lockFolder(folder); // the pictures and the list are written
     const FolderPaths paths(folder);
@@ -106,14 +106,18 @@ int applyWeek(Args raw)
     if (refresh && !setter.shows(follow.wallpaper).value_or(true))
         return nothingToDo("the desktop shows another picture");
     try {
+        // Without a display of its own the monitors are known only when given.
+        const Monitors screens = args.monitors("screens").value_or(Monitors());
         ApplyResult result;
         if (refresh) {
-            result = redrawWeekOnDesktop(plainTexts(week), follow.background, paths.picturesSlash(), wallpaperThrough(setter));
+            result = redrawWeekOnDesktop(plainTexts(week), follow.background, paths.picturesSlash(), screens,
+                                         desktopWallpaperThrough(setter));
         } else {
             BackgroundList backgrounds;
             backgrounds.load(paths.backgroundList(), false);
             const QString background = backgrounds.entries.value(backgrounds.index);
-            result = applyWeekToDesktop(plainTexts(week), backgrounds, paths.picturesSlash(), wallpaperThrough(setter));
+            result = applyWeekToDesktop(plainTexts(week), backgrounds, paths.picturesSlash(), screens,
+                                        desktopWallpaperThrough(setter));
             follow.background = background;
             follow.wallpaper = result.wallpaper;
             followFile.write(follow);
@@ -143,9 +147,10 @@ const Command kCommands[] = {
      "lay CONTENT over BACKGROUND as the wallpaper is made; write a 32-bit BMP", blendPictures},
     {"content-picture", "content-picture DIR OUT",
      "draw DIR/1.txt .. DIR/6.txt (UTF-8, missing files empty) as the week's content picture", contentPicture},
-    {"apply", "apply [--folder DIR] [--refresh]",
+    {"apply", "apply [--folder DIR] [--refresh] [--screens [NAME:]WxH[@SCALE][+X+Y],...]",
      "make the week the program would show the desktop wallpaper, without asking (for login scripts); --refresh lays it "
-     "on the background of the last apply, only while 自动更新壁纸 is on",
+     "on the background of the last apply, only while 自动更新壁纸 is on; with --screens, one picture per monitor "
+     "(the first primary), else one the background's size",
      applyWeek},
     {"default-background", "default-background FILE", "write the program's default background picture (A1.bmp)",
      defaultBackground},

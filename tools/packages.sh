@@ -13,6 +13,7 @@ TAVI_TEST_PACKAGES=(
   desktop-file-utils appstream xdotool
   jq libxcb1-dev
   weston qt6-wayland
+  sway swaybg
 )
 # What package.sh needs beside the build: CPack's DEB generator runs
 # dpkg-shlibdeps and file; lintian checks the package.

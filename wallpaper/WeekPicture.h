@@ -23,6 +23,11 @@ constexpr int kContentHeight = 450;
 // antialiasing. Text wraps at word boundaries, "&" marks the next character
 // (underlined; "&&" draws one "&"), and each cell clips its text. The
 // picture has 24 bits per pixel.
-Bitmap drawWeekPicture(const WeekTexts &week, const ContentColours &colours = {});
+// At a scale other than 1 every length is that many times longer, rounded to
+// whole pixels, and the font is drawn at that size: sharp on a HiDPI monitor.
+Bitmap drawWeekPicture(const WeekTexts &week, const ContentColours &colours = {}, double scale = 1);
+
+// A length of the week's picture at scale, in whole pixels.
+int scaledLength(int length, double scale);
 
 } // namespace tavi

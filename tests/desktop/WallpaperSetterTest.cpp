@@ -770,3 +770,59 @@ TEST(WallpaperQuoting, ShellWordsSurviveAShell)
 }
 
 } // namespace
+
+// Two monitors' pictures: where the desktop shows each monitor its own, each
+// gets it; where it spans one picture, that one with the spanned placement.
+TEST_F(WallpaperSetterTest, SeveralMonitorsGetTheirOwnPicturesOrTheSpannedOne)
+{
+    const QString second = dir.filePath(QStringLiteral("Mix-2.bmp")), span = dir.filePath(QStringLiteral("Mix-span.bmp"));
+    for (const QString &path : {second, span}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Wallpapers two{{{QStringLiteral("DP-1"), picture, QRect(0, 0, 1920, 1080)},
+                          {QStringLiteral("HDMI-1"), second, QRect(1920, 0, 1920, 1080)}},
+                         span};
+    const QString virtualMonitor = QStringLiteral("/backdrop/screen0/monitorHDMI-1/workspace0/last-image");
+    const QString gnome = kGnome;
+    const struct {
+        const char *desktop;
+        MonitorLayout layout;
+        std::vector<QStringList> firstCalls; // the setting calls, in order, before any read-back
+    } cases[] = {
+        {"sway", MonitorLayout::Each,
+         {{"swaymsg", "output", "DP-1", "bg", *swayPathArgument(picture), "stretch"},
+          {"swaymsg", "output", "HDMI-1", "bg", second, "stretch"}}},
+        {"GNOME", MonitorLayout::Spanned,
+         {{"gsettings", "list-keys", gnome}, gsettingsCall("set", kGnome, "picture-options", QStringLiteral("spanned"))}},
+        {"LXQt", MonitorLayout::One, {{"pcmanfm-qt", "--set-wallpaper=" + picture, "--wallpaper-mode=stretch"}}},
+        {"XFCE", MonitorLayout::Each, {xfconfCall({QStringLiteral("-l")})}},
+    };
+    for (const auto &c : cases) {
+        prepareDesktops();
+        runner.xfconf[virtualMonitor] = QStringLiteral("/old.png");
+        runner.calls.clear();
+        env.vars[QStringLiteral("XDG_CURRENT_DESKTOP")] = QString::fromLatin1(c.desktop);
+        EXPECT_EQ(setter.monitorLayout(), c.layout) << c.desktop;
+        const WallpaperResult result = setter.set(two);
+        EXPECT_TRUE(result.ok) << c.desktop << ": " << result.reason.toStdString();
+        ASSERT_GE(runner.calls.size(), qsizetype(c.firstCalls.size())) << c.desktop;
+        EXPECT_EQ(runner.calls.mid(0, qsizetype(c.firstCalls.size())), QList<QStringList>(c.firstCalls.begin(), c.firstCalls.end()))
+            << c.desktop;
+    }
+    // XFCE (the last): the named monitor's properties got its picture, the others the primary's.
+    EXPECT_EQ(runner.xfconf.value(virtualMonitor), second);
+    EXPECT_EQ(runner.xfconf.value(kBackdrop + QStringLiteral("last-image")), picture);
+    prepareDesktops();
+    env.vars[QStringLiteral("XDG_CURRENT_DESKTOP")] = QStringLiteral("GNOME");
+    ASSERT_TRUE(setter.set(two).ok);
+    EXPECT_EQ(runner.gsettings[gnome].value(QStringLiteral("picture-uri")), gvariantString(QUrl::fromLocalFile(span).toString()));
+
+    // Plasma: each screen's place picks its picture in the script.
+    env.vars[QStringLiteral("XDG_CURRENT_DESKTOP")] = QStringLiteral("KDE");
+    ASSERT_TRUE(setter.set(two).ok);
+    const QString script = bus.calls.last().arguments.value(0).toString();
+    EXPECT_TRUE(script.contains(QStringLiteral("[1920, 0, 1920, 1080, \"%1\"]")
+                                    .arg(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Mix-2-plasma-a.bmp"))).toString(QUrl::FullyEncoded))))
+        << script.toStdString();
+}

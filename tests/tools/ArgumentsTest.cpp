@@ -84,3 +84,30 @@ TEST(Arguments, ValuesAreTheirKinds)
     EXPECT_FALSE(none.has("replace"));
     EXPECT_EQ(none.number("year"), std::nullopt);
 }
+
+TEST(Arguments, MonitorListsAreReadWithTheirPlaces)
+{
+    using tavi::Monitor;
+    const struct {
+        const char *text;
+        std::vector<Monitor> expected; // empty: refused
+    } cases[] = {
+        {"1920x1080", {{{}, {1920, 1080}, 1, {0, 0}, true}}},
+        {"3840x2160@2,1920x1080", {{{}, {3840, 2160}, 2, {0, 0}, true}, {{}, {1920, 1080}, 1, {1920, 0}, false}}},
+        {"DP-1:2560x1440@1.25+0+0,1920x1080-1920+180",
+         {{"DP-1", {2560, 1440}, 1.25, {0, 0}, true}, {{}, {1920, 1080}, 1, {-1920, 180}, false}}},
+        {"", {}}, {"1920x", {}}, {"1920x1080,", {}}, {"0x1080", {}}, {"1920x1080@", {}}, {"1920x1080@0.1", {}},
+        {"1920x1080+5", {}}, {"40000x10", {}}, {" 1920x1080", {}},
+    };
+    for (const auto &c : cases) {
+        std::string option = "--screens", value = c.text;
+        char *const args[] = {option.data(), value.data()};
+        try {
+            const Arguments parsed(args, {monitors("screens")});
+            EXPECT_EQ(*parsed.monitors("screens"), tavi::Monitors(c.expected.begin(), c.expected.end())) << c.text;
+        } catch (const UsageError &error) {
+            EXPECT_TRUE(c.expected.empty()) << c.text;
+            EXPECT_STREQ(error.what(), "--screens is written WxH[@SCALE][+X+Y],... (e.g. 3840x2160@2,1920x1080+1920+0)");
+        }
+    }
+}

@@ -444,6 +444,26 @@ TEST(Cli, ApplyRefreshRedrawsOnTheLastAppliedBackgroundOnlyWhenFollowing)
     EXPECT_FALSE(QFile::exists(mix));
 }
 
+// --screens composes for the monitors given: one picture each at its pixels; a malformed list is a usage error.
+TEST(Cli, ApplyComposesForTheScreensGiven)
+{
+    test::ProgramFolderFixture folder;
+    writeBmp(folder.folder() + QStringLiteral("source/DeskTopBG/A1.bmp"), Bitmap(700, 480, 24));
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "DBUS_SESSION_BUS_ADDRESS"})
+        bare.remove(QString::fromLatin1(name));
+    const QStringList apply{QStringLiteral("apply"), QStringLiteral("--folder"), folder.folder(), QStringLiteral("--screens")};
+    EXPECT_EQ(cli(apply + QStringList{QStringLiteral("2560x1440@2,1280x1024")}, bare).exitCode, 1); // pictures made, not set
+    const QString pictures = folder.folder() + QStringLiteral("source/DeskTopBG/");
+    for (const auto &[name, size] : {std::pair{"Mix.bmp", QSize(2560, 1440)}, std::pair{"Mix-2.bmp", QSize(1280, 1024)}}) {
+        const Bitmap written = readBmp(pictures + QString::fromLatin1(name));
+        EXPECT_EQ(QSize(written.width(), written.height()), size) << name;
+    }
+    const CliRun wrong = cli(apply + QStringList{QStringLiteral("2560x1440@")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("--screens is written WxH[@SCALE][+X+Y],..."))) << wrong.err.toStdString();
+}
+
 namespace {
 
 QString legacyMdb()

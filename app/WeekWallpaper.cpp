@@ -1,4 +1,4 @@
-#include "app/DesktopWallpaper.h"
+#include "app/WeekWallpaper.h"
 
 #include "app/MainWindow.h"
 #include "backgrounds/BackgroundList.h"
@@ -8,20 +8,29 @@
 
 namespace tavi {
 
-DesktopWallpaper::DesktopWallpaper(FolderPaths paths, const Clock &clock, Dialogs &dialogs, QWidget *owner,
-                                   std::function<WeekTexts()> week, std::function<void(std::function<void()>)> report)
-    : paths_(std::move(paths)), dialogs_(dialogs), owner_(owner), week_(std::move(week)),
+WeekWallpaper::WeekWallpaper(FolderPaths paths, const Clock &clock, Dialogs &dialogs, QWidget *owner,
+                             std::function<WeekTexts()> week, std::function<Monitors()> monitors,
+                             std::function<void(std::function<void()>)> report)
+    : paths_(std::move(paths)), dialogs_(dialogs), owner_(owner), week_(std::move(week)), monitors_(std::move(monitors)),
       follower_(clock, std::make_unique<QtPauseTimer>(), [this, report = std::move(report)] { report([this] { redraw(); }); })
 {
 }
 
-void DesktopWallpaper::restore(const AutoWallpaper &state, bool readable)
+void WeekWallpaper::setSetter(SetWallpaper setter)
+{
+    desktop_.layout = [] { return MonitorLayout::One; };
+    desktop_.set = [setter = std::move(setter)](const Wallpapers &wallpapers) {
+        return setter(wallpapers.pictures.value(0).path);
+    };
+}
+
+void WeekWallpaper::restore(const AutoWallpaper &state, bool readable)
 {
     state_ = state;
     readable_ = readable;
 }
 
-void DesktopWallpaper::apply(BackgroundList &backgrounds, const std::function<bool()> &mayApply)
+void WeekWallpaper::apply(BackgroundList &backgrounds, const std::function<bool()> &mayApply)
 {
     // Setting the wallpaper may wait in a nested event loop; the flow runs to its end first.
     if (applying_)
@@ -32,7 +41,8 @@ void DesktopWallpaper::apply(BackgroundList &backgrounds, const std::function<bo
         return;
     try {
         const QString background = backgrounds.entries.value(backgrounds.index);
-        const ApplyResult applied = applyWeekToDesktop(week_(), backgrounds, paths_.picturesSlash(), setWallpaper_);
+        const ApplyResult applied =
+            applyWeekToDesktop(week_(), backgrounds, paths_.picturesSlash(), monitors_(), desktop_);
         // What a redraw lays the week on until the next click.
         follower_.cancel();
         follower_.drawn();
@@ -53,13 +63,13 @@ void DesktopWallpaper::apply(BackgroundList &backgrounds, const std::function<bo
     }
 }
 
-void DesktopWallpaper::edited()
+void WeekWallpaper::edited()
 {
     if (state_.on && state_.applied())
         follower_.edited();
 }
 
-void DesktopWallpaper::setOn(bool on)
+void WeekWallpaper::setOn(bool on)
 {
     state_.on = on;
     if (!on)
@@ -69,13 +79,13 @@ void DesktopWallpaper::setOn(bool on)
         refreshAtLogin_(on);
 }
 
-void DesktopWallpaper::keep()
+void WeekWallpaper::keep()
 {
     if (readable_)
         AutoWallpaperFile(paths_.autoWallpaper()).write(state_);
 }
 
-void DesktopWallpaper::redraw()
+void WeekWallpaper::redraw()
 {
     if (!state_.on || !state_.applied())
         return;
@@ -90,7 +100,7 @@ void DesktopWallpaper::redraw()
     if (shown_ && !shown_(state_.wallpaper))
         return;
     try {
-        redrawWeekOnDesktop(week_(), state_.background, paths_.picturesSlash(), setWallpaper_);
+        redrawWeekOnDesktop(week_(), state_.background, paths_.picturesSlash(), monitors_(), desktop_);
     } catch (const std::exception &) {
         // Nobody asked for this one: a failure waits for the next click on "应用到桌面" to be told.
     }

@@ -21,15 +21,18 @@ class Dialogs;
 // notes ("自动更新壁纸": once the week has been applied, it is drawn again on
 // the same background when edits pause, see WallpaperFollower, while the
 // desktop still shows the program's picture), kept in AutoWallpaper.ini.
-class DesktopWallpaper {
+class WeekWallpaper {
 public:
-    DesktopWallpaper(FolderPaths paths, const Clock &clock, Dialogs &dialogs, QWidget *owner,
-                     std::function<WeekTexts()> week, std::function<void(std::function<void()>)> report);
+    WeekWallpaper(FolderPaths paths, const Clock &clock, Dialogs &dialogs, QWidget *owner,
+                  std::function<WeekTexts()> week, std::function<Monitors()> monitors,
+                  std::function<void(std::function<void()>)> report);
 
     // How the wallpaper is set, whether the desktop still shows a picture
     // (true where that cannot be told), the switch of the redraw at login and
     // the pause's timer: the desktop's, or the tests' own.
-    void setSetter(SetWallpaper setter) { setWallpaper_ = std::move(setter); }
+    // One picture for all monitors, as large as the background.
+    void setSetter(SetWallpaper setter);
+    void setDesktop(DesktopWallpaper desktop) { desktop_ = std::move(desktop); }
     void setShown(std::function<bool(const QString &path)> shown) { shown_ = std::move(shown); }
     void setRefreshAtLogin(std::function<void(bool on)> switchTo) { refreshAtLogin_ = std::move(switchTo); }
     void setTimer(std::unique_ptr<PauseTimer> timer) { follower_.setTimer(std::move(timer)); }
@@ -53,7 +56,8 @@ private:
     Dialogs &dialogs_;
     QWidget *owner_;
     std::function<WeekTexts()> week_;
-    SetWallpaper setWallpaper_;
+    std::function<Monitors()> monitors_;
+    DesktopWallpaper desktop_;
     std::function<bool(const QString &path)> shown_;
     std::function<void(bool on)> refreshAtLogin_;
     WallpaperFollower follower_;
