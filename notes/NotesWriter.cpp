@@ -103,16 +103,21 @@ bool NotesWriter::flush()
     return lastSaveOk_;
 }
 
+void NotesWriter::doStartWork(std::unique_lock<std::mutex> &lock)
+{
+    dailyWorkWaits_ = false;
+    lock.unlock();
+    backUpIfDueQuietly();
+    lock.lock();
+    startWorkDone_ = true;
+    idle_.notify_all();
+}
+
 void NotesWriter::run()
 {
     std::unique_lock lock(mutex_);
     if (!dailyWorkHeld_) {
-        dailyWorkWaits_ = false;
-        lock.unlock();
-        backUpIfDueQuietly();
-        lock.lock();
-        startWorkDone_ = true;
-        idle_.notify_all();
+        doStartWork(lock);
     } else {
         // The connection only, at once: a database moved away or replaced
         // before the first save is told as such, and never written into.
@@ -142,12 +147,7 @@ void NotesWriter::run()
         wake_.wait(lock, jobOrStop);
         if (queue_.empty()) {
             if (dailyWorkDue()) {
-                dailyWorkWaits_ = false;
-                lock.unlock();
-                backUpIfDueQuietly();
-                lock.lock();
-                startWorkDone_ = true;
-                idle_.notify_all();
+                doStartWork(lock);
                 continue;
             }
             break; // stopping, and everything is stored

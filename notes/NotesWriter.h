@@ -77,6 +77,8 @@ private:
         SaveReason reason = SaveReason::Edit;
     };
     void run();
+    // The start's thinning and daily copy, with the lock let go meanwhile.
+    void doStartWork(std::unique_lock<std::mutex> &lock);
     // The writer thread's connection, opened at first use, its search index
     // checked. Throws DatabaseError.
     NotesDatabase &notes();
