@@ -70,8 +70,21 @@ dx=150 dy=60
 [ "$left" -lt 347 ] || dx=-150
 [ "$top" -lt 215 ] || dy=-60
 drag 300 45 $dx $dy
-look_for "906 540 $((left + dx)) $((top + dy))" ||
+if ! look_for "906 540 $((left + dx)) $((top + dy))"; then
+  # Nothing moved. When the maximise picture changes nothing either, no
+  # pointer press reaches the nested compositor on this machine at all (the
+  # session's own builds then fail alike): that says nothing of the program.
+  caption 54
+  sleep 1
+  look
+  if [ "$bounds" = "906 540 $left $top" ]; then
+    echo "SKIP: no pointer press reaches Weston's X11 backend from Xvfb here; nothing of the program was checked"
+    kill -TERM "$pid"
+    ended
+    exit 77
+  fi
   fail "dragging the background by ($dx, $dy) from $left,$top left the window at $bounds"
+fi
 drag 904 538 80 50
 look_for "986 590 *" || fail "dragging the corner by (80, 50) made the window $bounds"
 before=$bounds
