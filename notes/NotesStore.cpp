@@ -3,6 +3,7 @@
 #include "formats/LineFile.h"
 #include "notes/DailyBackup.h"
 #include "platform/Clock.h"
+#include "platform/FileCalls.h"
 #include "platform/FolderPaths.h"
 #include "storage/Database.h"
 #include "storage/Transaction.h"
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tavi {
 namespace {
@@ -22,16 +21,6 @@ DatabaseError cannotOpen(const QString &path)
 {
     return DatabaseError("cannot open the notes database " + path.toStdString(),
                          QStringLiteral("无法打开数据库文件 %1").arg(path));
-}
-
-// A folder's entries reach the disk with the folder.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -231,7 +220,7 @@ QString NotesStore::restoreBackup(const NotesPaths &paths, const QDate &day, con
             if (QFileInfo::exists(wal))
                 writeFileAtomically(kept + QStringLiteral("-wal"), readWholeFile(wal));
         }
-        syncFolder(paths.backups);
+        syncPath(paths.backups); // the kept copy's entry reaches the disk
     }
     // A log left beside the database would be played onto the copy put back
     // and damage it: it goes first (what it held is in the kept copy).
@@ -239,7 +228,7 @@ QString NotesStore::restoreBackup(const NotesPaths &paths, const QDate &day, con
         if (QFileInfo::exists(log) && !QFile::remove(log))
             throw DatabaseError("cannot remove " + log.toStdString(), QStringLiteral("无法删除 %1").arg(log));
     }
-    syncFolder(QFileInfo(paths.database).absolutePath());
+    syncFolderOf(paths.database);
     writeFileAtomically(paths.database, readWholeFile(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return kept;
 }
