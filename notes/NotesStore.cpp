@@ -17,6 +17,14 @@
 namespace tavi {
 namespace {
 
+WeekMemos memosOf(const WeekNote &notes)
+{
+    WeekMemos memos;
+    for (int day = 0; day < kDayBoxCount; ++day)
+        memos[day] = notes[day].stored();
+    return memos;
+}
+
 DatabaseError cannotOpen(const QString &path)
 {
     return DatabaseError("cannot open the notes database " + path.toStdString(),
@@ -77,10 +85,7 @@ WeekNote NotesStore::load(const WeekKey &week)
 
 void NotesStore::save(const WeekKey &week, const WeekNote &notes, SaveReason reason)
 {
-    WeekMemos memos;
-    for (int day = 0; day < kDayBoxCount; ++day)
-        memos[day] = notes[day].stored();
-    save(week, memos, reason);
+    save(week, memosOf(notes), reason);
 }
 
 void NotesStore::save(const WeekKey &week, const WeekMemos &memos, SaveReason reason)
@@ -157,18 +162,27 @@ std::optional<WeekKey> NotesStore::restore(std::int64_t id)
     const std::optional<WeekVersion> chosen = version(id);
     if (!chosen)
         return std::nullopt;
+    store(chosen->week, chosen->memos, SaveReason::Restore);
+    return chosen->week;
+}
+
+void NotesStore::store(const WeekKey &week, const WeekNote &notes, SaveReason reason)
+{
+    store(week, memosOf(notes), reason);
+}
+
+void NotesStore::store(const WeekKey &week, const WeekMemos &memos, SaveReason reason)
+{
     QString failure;
     const QMetaObject::Connection told =
-        connect(this, &NotesStore::saveFailed, this, [&failure](const QString &reason) { failure = reason; });
-    save(chosen->week, chosen->memos, SaveReason::Restore);
+        connect(this, &NotesStore::saveFailed, this, [&failure](const QString &why) { failure = why; });
+    save(week, memos, reason);
     const bool stored = flush();
-    if (!stored) {
+    if (!stored)
         QCoreApplication::processEvents(); // the failure's reason
-        disconnect(told);
-        throw DatabaseError("the version was not stored", failure);
-    }
     disconnect(told);
-    return chosen->week;
+    if (!stored)
+        throw DatabaseError("the week was not stored", failure);
 }
 
 bool NotesStore::holdsNotes()

@@ -72,6 +72,10 @@ public:
     void save(const WeekKey &week, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
     // Waits until everything handed over is stored: true when the last save succeeded.
     bool flush();
+    // Hands a week's state over and waits until it is stored. Throws
+    // DatabaseError with the writer's reason when it could not be.
+    void store(const WeekKey &week, const WeekNote &notes, SaveReason reason = SaveReason::Edit);
+    void store(const WeekKey &week, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
     // How long saves must pause before the days they changed are indexed; tests choose.
     void setIndexDelay(std::chrono::milliseconds delay);
     // Lets the writer begin the day's work it was told to hold back (see NotesWriter).

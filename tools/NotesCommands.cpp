@@ -19,14 +19,13 @@ namespace {
 // included, and waits until it is stored: 0, or 1 with the reason.
 int storeWeek(NotesStore &store, const WeekKey &week, const WeekNote &notes)
 {
-    QString failure;
-    QObject::connect(&store, &NotesStore::saveFailed, [&](const QString &reason) { failure = reason; });
-    store.save(week, notes);
-    if (store.flush())
+    try {
+        store.store(week, notes);
         return 0;
-    QCoreApplication::processEvents(); // the failure's reason
-    printErr(QStringLiteral("not stored: %1").arg(failure));
-    return 1;
+    } catch (const DatabaseError &error) {
+        printErr(QStringLiteral("not stored: %1").arg(error.reason()));
+        return 1;
+    }
 }
 
 // set-day: one day's plain text, stored as the day box would store it.
