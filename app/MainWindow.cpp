@@ -51,7 +51,7 @@ QString dateLabelText(const QDate &date)
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this),
+    : QWidget(parent), services_(services), paths_(services.programFolder), weekNotes_(services.store), face_(this, services.facePictures),
       wallpaper_(paths_, services.clock, services.dialogs, this, [this] { return weekTexts(); },
                  [this] { return services_.screen.monitors(); },
                  [this](std::function<void()> redraw) { runReportingErrors(services_.dialogs, this, redraw); })

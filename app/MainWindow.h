@@ -50,6 +50,7 @@ struct MainWindowServices {
     const Screen &screen;
     Dialogs &dialogs;
     std::function<void()> endProgram; // asks the program to end
+    std::shared_future<FacePictures> facePictures = {}; // being drawn; none: the window draws them
 };
 
 // The main window: the controller between what it shows (MainWindowFace,

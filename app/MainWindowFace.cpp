@@ -29,9 +29,9 @@ QFont songFont(int pixels, bool bold = false)
 }
 
 // Plain pictures for the date and colour buttons until the skins arrive.
-QPixmap datePicture()
+QImage datePicture(qreal scale)
 {
-    QPixmap picture = skinPixmap(QSize(44, 15), Qt::white);
+    QImage picture = skinImage(QSize(44, 15), scale, Qt::white);
     QPainter painter(&picture);
     painter.setPen(QColor(0x5B, 0x7F, 0xB5));
     painter.drawRect(0, 0, 43, 14);
@@ -40,9 +40,9 @@ QPixmap datePicture()
     return picture;
 }
 
-QPixmap colourPicture()
+QImage colourPicture(qreal scale)
 {
-    QPixmap picture = skinPixmap(QSize(20, 11), QColor(255, 0, 0));
+    QImage picture = skinImage(QSize(20, 11), scale, QColor(255, 0, 0));
     QPainter painter(&picture);
     painter.setPen(QColor(0x80, 0, 0));
     painter.drawRect(0, 0, 19, 10);
@@ -59,11 +59,10 @@ QPushButton *toolButton(QWidget *window, const char *name, const QString &captio
     return button;
 }
 
-QLabel *pictureButton(QWidget *parent, const char *name, const QPixmap &picture, const QRect &place)
+QLabel *pictureButton(QWidget *parent, const char *name, const QRect &place)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setPixmap(picture);
     label->setCursor(Qt::PointingHandCursor);
     label->setFocusPolicy(Qt::NoFocus);
     label->setGeometry(place);
@@ -72,8 +71,21 @@ QLabel *pictureButton(QWidget *parent, const char *name, const QPixmap &picture,
 
 } // namespace
 
-MainWindowFace::MainWindowFace(QWidget *window)
+FacePictures FacePictures::draw(qreal scale)
 {
+    return {programLogoImage(QSize(210, 56), scale),
+            buttonPictureImage(QStringLiteral("添加桌面背景"), QSize(120, 28), scale),
+            buttonPictureImage(QStringLiteral("应用到桌面"), QSize(84, 29), scale), datePicture(scale),
+            colourPicture(scale)};
+}
+
+MainWindowFace::MainWindowFace(QWidget *window, std::shared_future<FacePictures> pictures)
+{
+    if (!pictures.valid()) {
+        std::promise<FacePictures> drawn;
+        drawn.set_value(FacePictures::draw(skinScale()));
+        pictures = drawn.get_future().share();
+    }
     // The background: white with a thin light-blue outline. Pressing any button on it moves the
     // window, or resizes it near an edge.
     background = new QLabel(window);
@@ -84,7 +96,6 @@ MainWindowFace::MainWindowFace(QWidget *window)
 
     auto *logo = new QLabel(window);
     logo->setObjectName(QStringLiteral("imgLogo"));
-    logo->setPixmap(programLogo(QSize(210, 56)));
     logo->setGeometry(55, 11, 210, 56);
 
     dateLabel = new QLabel(window);
@@ -124,17 +135,15 @@ MainWindowFace::MainWindowFace(QWidget *window)
     leftPanel->setGeometry(kLeftPanel);
     sidePanel = new SidePanel(leftPanel);
     sidePanel->setGeometry(1, 1, 300, 250);
-    addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", buttonPicture(QStringLiteral("添加桌面背景"), QSize(120, 28)),
-                                        QRect(1, 262, 120, 28));
-    applyButton = pictureButton(window, "imgAppToDesk", buttonPicture(QStringLiteral("应用到桌面"), QSize(84, 29)),
-                                QRect(810, 49, 84, 29));
+    addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", QRect(1, 262, 120, 28));
+    applyButton = pictureButton(window, "imgAppToDesk", QRect(810, 49, 84, 29));
     rightAnchored.emplace_back(applyButton, QRect(810, 49, 84, 29));
 
     tickButton = toolButton(window, "btnGou", QStringLiteral("√"), QRect(341, 55, 23, 22));
     crossButton = toolButton(window, "btnX", QStringLiteral("X"), QRect(365, 55, 23, 22));
-    dateButton = pictureButton(window, "imgDate", datePicture(), QRect(395, 59, 44, 15));
+    dateButton = pictureButton(window, "imgDate", QRect(395, 59, 44, 15));
     dateButton->setToolTip(QStringLiteral("插入日期"));
-    colourButton = pictureButton(window, "imgRedColor", colourPicture(), QRect(441, 61, 20, 11));
+    colourButton = pictureButton(window, "imgRedColor", QRect(441, 61, 20, 11));
     colourButton->setToolTip(QStringLiteral("字体颜色"));
     clearButton = toolButton(window, "btnClearRdt", QStringLiteral("内容清空"), QRect(683, 55, 57, 22));
     clearButton->setFont(songFont(12));
@@ -152,6 +161,13 @@ MainWindowFace::MainWindowFace(QWidget *window)
     pageContainer = new QWidget(rightPanel);
     pageContainer->setObjectName(QStringLiteral("pgcMain"));
     weekPage = new WeekPage(pageContainer);
+
+    const FacePictures &drawn = pictures.get();
+    logo->setPixmap(QPixmap::fromImage(drawn.logo));
+    addBackgroundButton->setPixmap(QPixmap::fromImage(drawn.addBackground));
+    applyButton->setPixmap(QPixmap::fromImage(drawn.apply));
+    dateButton->setPixmap(QPixmap::fromImage(drawn.date));
+    colourButton->setPixmap(QPixmap::fromImage(drawn.colour));
 }
 
 void MainWindowFace::arrange(QSize windowSize)

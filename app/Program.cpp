@@ -7,6 +7,7 @@
 #include "desktop/WallpaperQuoting.h"
 #include "formats/LineFile.h"
 #include "setup/FolderLayout.h"
+#include "widgets/Skin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <future>
 
 namespace tavi {
 namespace {
@@ -79,6 +81,8 @@ QString Program::legacyImportHint() const
 
 bool Program::start()
 {
+    // Drawn on a second core meanwhile.
+    auto facePictures = std::async(std::launch::async, &FacePictures::draw, skinScale()).share();
     // Folders and files from before the program made them for the user alone.
     keepToUser(folder_);
     if (kind_ == Folder::PerUser) {
@@ -106,7 +110,7 @@ bool Program::start()
         return false;
     }
     mainWindow_ = std::make_unique<MainWindow>(
-        MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_});
+        MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_, facePictures});
     // The desktop's setter is made at the first apply.
     const auto setter = [this]() -> WallpaperSetter & {
         if (!desktop_)

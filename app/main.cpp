@@ -42,9 +42,11 @@ int main(int argc, char **argv)
     // The notes, their copies and the pictures that show them are the user's alone.
     ::umask(077);
     tavi::useProgramFonts();
+    tavi::FontConfigWarmUp fonts;
     const QString title = QString::fromUtf16(tavi::kApplicationTitle);
     tavi::QtDialogs dialogs(title);
     TaviApplication app(argc, argv, dialogs);
+    fonts.wait();
     QApplication::setApplicationName(title);
     // Lets Wayland docks match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavi.WeekNotes"));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <thread>
+
 namespace tavi {
 
 // Points fontconfig at the program's own configuration (fonts.conf among the
@@ -11,5 +13,21 @@ namespace tavi {
 void useProgramFonts();
 // The same for an executable in the folder given (tests, tools living elsewhere).
 void useProgramFonts(const QString &executableFolder);
+
+// Reads fontconfig's configuration and font list on a thread of its own, so
+// that the first text the program draws does not wait for it: started after
+// useProgramFonts and before QGuiApplication, which it overlaps with; wait()
+// (or the end of its life) joins it.
+class FontConfigWarmUp {
+public:
+    FontConfigWarmUp();
+    ~FontConfigWarmUp();
+    FontConfigWarmUp(const FontConfigWarmUp &) = delete;
+    FontConfigWarmUp &operator=(const FontConfigWarmUp &) = delete;
+    void wait();
+
+private:
+    std::thread thread_;
+};
 
 } // namespace tavi

@@ -1,7 +1,7 @@
 # The Debian packages the build needs (sourced by run.sh, test.sh and package.sh).
 TAVI_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libfontconfig-dev
   libjpeg62-turbo-dev libgif-dev libsodium-dev mdbtools-dev
   fonts-arphic-uming fonts-dejavu-core
   librsvg2-bin

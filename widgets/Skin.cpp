@@ -9,13 +9,25 @@
 
 namespace tavi {
 
-QPixmap skinPixmap(QSize size, const QColor &fill)
+qreal skinScale()
 {
-    const qreal scale = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap picture((QSizeF(size) * scale).toSize());
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QImage skinImage(QSize size, qreal scale, const QColor &fill)
+{
+    // The formats a pixmap takes for an opaque and a see-through fill, so that
+    // an image drawn here and shown as a pixmap has the same pixels.
+    QImage picture((QSizeF(size) * scale).toSize(),
+                   fill.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(scale);
     picture.fill(fill);
     return picture;
+}
+
+QPixmap skinPixmap(QSize size, const QColor &fill)
+{
+    return QPixmap::fromImage(skinImage(size, skinScale(), fill));
 }
 
 QPixmap captionPicture(CaptionButton kind, int state, QSize size)
@@ -70,7 +82,12 @@ int titlePixelSize(QFont font, const QString &title, qreal room, int largest)
 
 QPixmap programLogo(QSize size)
 {
-    QPixmap picture = skinPixmap(size);
+    return QPixmap::fromImage(programLogoImage(size, skinScale()));
+}
+
+QImage programLogoImage(QSize size, qreal scale)
+{
+    QImage picture = skinImage(size, scale);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     // A small notebook: a blue cover with a white page and ruled lines.
@@ -103,7 +120,12 @@ QPixmap programLogo(QSize size)
 
 QPixmap buttonPicture(const QString &caption, QSize size)
 {
-    QPixmap picture = skinPixmap(size);
+    return QPixmap::fromImage(buttonPictureImage(caption, size, skinScale()));
+}
+
+QImage buttonPictureImage(const QString &caption, QSize size, qreal scale)
+{
+    QImage picture = skinImage(size, scale);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

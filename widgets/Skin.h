@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,15 @@ enum class CaptionButton { Close, Mini, Max };
 // the screen's scale gives that size (four for one at 200 %), so that what is
 // drawn on it stays sharp on a scaled screen.
 QPixmap skinPixmap(QSize size, const QColor &fill = Qt::transparent);
+// The screen's scale that skinPixmap draws at. Main thread only.
+qreal skinScale();
+
+// The pictures below as images at a given scale: any thread may draw them
+// (pixmaps belong to the main thread), so that the slow ones, whose text
+// loads a font size of its own, can be drawn beside other work.
+QImage skinImage(QSize size, qreal scale, const QColor &fill = Qt::transparent);
+QImage programLogoImage(QSize size, qreal scale);
+QImage buttonPictureImage(const QString &caption, QSize size, qreal scale);
 
 // A caption button's picture in state 0 normal, 1 highlight, 2 down: a
 // light-blue face that darkens (red for close) and its glyph.
