@@ -19,6 +19,13 @@ source "$(dirname "$0")/weston.sh"
 require_tools weston weston-screenshooter convert xdotool
 make_fresh_folder
 start_weston --backend=x11-backend.so --width=1600 --height=1000
+# Weston's X11 backend moves its pointer by the difference between X's motion
+# events, from where X last said the pointer entered its window. Its window
+# covers the whole X screen and comes up under the pointer, so that entry
+# may never come and the two start apart. Pushing the pointer to one corner
+# and then the other brings them together, as Weston keeps its pointer on the output.
+xdotool mousemove 0 0
+xdotool mousemove 1599 999
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 bounds=none
@@ -70,21 +77,7 @@ dx=150 dy=60
 [ "$left" -lt 347 ] || dx=-150
 [ "$top" -lt 215 ] || dy=-60
 drag 300 45 $dx $dy
-if ! look_for "906 540 $((left + dx)) $((top + dy))"; then
-  # Nothing moved. When the maximise picture changes nothing either, no
-  # pointer press reaches the nested compositor on this machine at all (the
-  # session's own builds then fail alike): that says nothing of the program.
-  caption 54
-  sleep 1
-  look
-  if [ "$bounds" = "906 540 $left $top" ]; then
-    echo "SKIP: no pointer press reaches Weston's X11 backend from Xvfb here; nothing of the program was checked"
-    kill -TERM "$pid"
-    ended
-    exit 77
-  fi
-  fail "dragging the background by ($dx, $dy) from $left,$top left the window at $bounds"
-fi
+look_for "906 540 $((left + dx)) $((top + dy))" || fail "dragging the background by ($dx, $dy) from $left,$top left the window at $bounds"
 drag 904 538 80 50
 look_for "986 590 *" || fail "dragging the corner by (80, 50) made the window $bounds"
 before=$bounds
