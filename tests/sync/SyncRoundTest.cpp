@@ -3,6 +3,7 @@
 // a day cleared, a year of notes, and a server that goes away.
 #include "sync/SyncEngine.h"
 #include "notes/WeekHistory.h"
+#include "tests/sync/FaultProxy.h"
 #include "tests/sync/SyncReplica.h"
 
 #include <QProcess>
@@ -175,6 +176,56 @@ TEST_F(SyncRound, AWrongPasswordIsRefusedInWords)
     } catch (const SyncFailure &failure) {
         EXPECT_EQ(failure.kind(), SyncFailure::Kind::Refused);
         EXPECT_TRUE(failure.reason().contains(QStringLiteral("密码")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a round makes of the server's error answers: each is told in words
+// with its kind, nothing is lost, and the next round finishes the work.
+TEST_F(SyncRound, ErrorAnswersAreToldAndTheNextRoundCatchesUp)
+{
+    struct Case {
+        const char *name;
+        FaultProxy::Fault fault;
+        std::optional<SyncFailure::Kind> failure; // none: the round itself gets over it
+        const char *words;
+    };
+    const Case cases[] = {
+        {"412 on an upload: merged and sent again", {"PUT", 412, 1}, std::nullopt, ""},
+        {"401 anywhere", {"REPORT", 401, 1}, SyncFailure::Kind::Refused, "密码"},
+        {"404 for the calendar", {"REPORT", 404, 1}, SyncFailure::Kind::Server, "404"},
+        {"503 on an upload", {"PUT", 503, 1}, SyncFailure::Kind::Server, "503"},
+        {"500 on the changes report", {"REPORT", 500, 1}, SyncFailure::Kind::Server, "500"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RadicaleServer fresh;
+        ASSERT_TRUE(fresh.start());
+        FaultProxy proxy(fresh.port());
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+        SyncReplica a;
+        a.setDay(kWeek, 1, QStringLiteral("一"));
+        a.sync(url); // the calendar is found and made before the faults begin
+        a.setDay(kWeek, 2, QStringLiteral("二"));
+        proxy.faults = {c.fault};
+        try {
+            a.sync(url);
+            EXPECT_FALSE(c.failure) << "no failure told";
+        } catch (const SyncFailure &failure) {
+            ASSERT_TRUE(c.failure) << failure.reason().toStdString();
+            EXPECT_EQ(failure.kind(), *c.failure);
+            EXPECT_TRUE(failure.reason().contains(QString::fromUtf8(c.words))) << failure.reason().toStdString();
+        }
+        EXPECT_EQ(proxy.injected, 1);
+        proxy.faults.clear();
+        a.sync(url);
+        SyncReplica b;
+        b.sync(fresh.url());
+        EXPECT_EQ(b.dayText(kWeek, 1), QStringLiteral("一"));
+        EXPECT_EQ(b.dayText(kWeek, 2), QStringLiteral("二"));
     }
 }
 
