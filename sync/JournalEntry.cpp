@@ -160,7 +160,9 @@ std::variant<JournalEntry::Read, QString> JournalEntry::read(const QByteArray &i
         rtf = QByteArray::fromBase64(QByteArray(value ? value : ""));
         break;
     }
-    if (rtf && comparableText(DayNote(*rtf).plainText()) == description) {
+    if (!rtf && description.isEmpty()) {
+        read.stored = QByteArray(); // an empty day box travels without its RTF
+    } else if (rtf && comparableText(DayNote(*rtf).plainText()) == description) {
         read.stored = *rtf;
     } else {
         read.stored = description.isEmpty() ? QByteArray() : DayNote::fromPlainText(description).stored();
