@@ -40,9 +40,10 @@ QString comparableText(const QString &text)
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     lines.replace(QChar(0x2028), u'\n');
-    while (lines.endsWith(u'\n'))
-        lines.chop(1);
-    return lines;
+    // iCalendar text carries no other control characters; a server or libical may drop them.
+    lines.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7f; });
+    // Servers and libical may drop white space at either end of a value.
+    return lines.trimmed();
 }
 
 QString JournalEntry::uidOf(const DayRef &day)

@@ -53,7 +53,8 @@ public:
     static std::variant<Read, QString> read(const QByteArray &ics);
 };
 
-// The text as the server compares it: line breaks as LF, no trailing ones.
+// The text as compared with the server's: line breaks as LF, no control
+// characters iCalendar cannot carry, no white space at either end.
 QString comparableText(const QString &text);
 
 } // namespace tavi
