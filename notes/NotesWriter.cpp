@@ -324,23 +324,31 @@ bool NotesWriter::store(const Job &job, QString &reason, DayMask &written)
         Known &known = found->second;
         WeekMemos result = job.memos;
         bool conflict = false;
+        DayMask &bySync = syncWritten_[week];
         if (job.base) {
-            // Days the saver left as it saw them keep what is stored: a sync may have written them since.
+            // Days the saver left as it saw them keep what a sync wrote since;
+            // anything else is the saver's whole week, as always.
             const WeekMemos current = known.memos.value_or(WeekMemos{});
-            result = current;
             for (int day = 0; day < kDayBoxCount; ++day) {
-                if (job.memos[day] == (*job.base)[day]) {
+                const bool unseen = current[day] != (*job.base)[day] && (job.yields || bySync[day]);
+                if (!job.yields && current[day] == (*job.base)[day])
+                    bySync[day] = false; // the saver has seen it
+                if (job.memos[day] == (*job.base)[day] && unseen) {
+                    result[day] = current[day];
                     written[day] = current[day] == job.memos[day];
-                    continue;
-                }
-                if (current[day] != (*job.base)[day] && current[day] != job.memos[day]) {
+                } else if (unseen && current[day] != job.memos[day]) {
                     if (job.yields) {
+                        result[day] = current[day];
                         written[day] = false;
-                        continue;
+                    } else {
+                        conflict = true;
+                        bySync[day] = false;
                     }
-                    conflict = true;
                 }
-                result[day] = job.memos[day];
+            }
+            if (job.merged) {
+                for (int day = 0; day < kDayBoxCount; ++day)
+                    bySync[day] = bySync[day] || (written[day] && job.memos[day] != (*job.base)[day]);
             }
         }
         if (job.merged) {

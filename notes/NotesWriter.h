@@ -150,6 +150,9 @@ private:
         std::optional<std::int64_t> storedAt;
     };
     std::map<WeekKey, Known> known_;
+    // Days a merged write (sync) changed that no saver has shown since: a
+    // save made from an older state leaves them as they are.
+    std::map<WeekKey, DayMask> syncWritten_;
     std::int64_t dataVersion_ = -1;
     bool indexChecked_ = false;
     bool indexBroken_ = false; // missing or damaged: made anew between saves

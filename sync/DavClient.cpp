@@ -5,7 +5,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslError>
+#include <QTimer>
 
 #include <deque>
 
@@ -71,6 +73,22 @@ std::vector<DavClient::Reply> DavClient::sendAll(const std::vector<Request> &req
     QEventLoop loop;
     std::size_t next = 0, open = 0;
     const QByteArray basic = "Basic " + (user_ + u':' + password_).toUtf8().toBase64();
+    std::vector<QPointer<QNetworkReply>> inFlight;
+    QTimer watch;
+    if (cancel_) {
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!cancel_->load() || failure)
+                return;
+            failure = SyncFailure(SyncFailure::Kind::Unreachable, QStringLiteral("同步已中止"));
+            for (const QPointer<QNetworkReply> &reply : inFlight) {
+                if (reply)
+                    reply->abort();
+            }
+        });
+        watch.start(50);
+        if (cancel_->load())
+            throw SyncFailure(SyncFailure::Kind::Unreachable, QStringLiteral("同步已中止"));
+    }
 
     std::function<void()> startNext = [&] {
         while (!failure && open < std::size_t(kInFlight) && next < requests.size()) {
@@ -84,6 +102,7 @@ std::vector<DavClient::Reply> DavClient::sendAll(const std::vector<Request> &req
             for (const auto &[name, value] : request.headers)
                 http.setRawHeader(name, value);
             QNetworkReply *reply = network_->sendCustomRequest(http, request.verb, request.body);
+            inFlight.emplace_back(reply);
             ++open;
             QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
                 QStringList texts;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +58,8 @@ public:
     };
 
     DavClient(const QString &user, const QString &password);
+    // Set from another thread, it ends the requests in flight with a failure (the program closes).
+    void setCancel(const std::atomic<bool> *cancel) { cancel_ = cancel; }
     ~DavClient();
 
     // Sends requests, up to kInFlight at once; replies in the same order.
@@ -91,6 +94,7 @@ private:
     std::optional<DavResource> propfindOne(const QUrl &url, const QByteArray &body, int depth = 0);
 
     QString user_, password_;
+    const std::atomic<bool> *cancel_ = nullptr;
     std::unique_ptr<QNetworkAccessManager> network_;
 };
 

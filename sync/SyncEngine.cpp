@@ -91,6 +91,7 @@ SyncReport SyncEngine::runRound(const SyncAccount &account)
     }
     store_.runInTransaction([](Database &db) { SyncState::ensureTables(db); });
     DavClient client(account.user, account.password);
+    client.setCancel(cancel_);
     SyncReport report;
     // A 412 means another client wrote first: its change is pulled and merged, and sent again.
     for (int pass = 0; pass < 3 && runPass(client, account, report); ++pass) {

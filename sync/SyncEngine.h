@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 namespace tavi {
@@ -48,6 +49,8 @@ public:
     ~SyncEngine();
 
     SyncReport runRound(const SyncAccount &account);
+    // Set from another thread, it ends the round's requests with a failure.
+    void setCancel(const std::atomic<bool> *cancel) { cancel_ = cancel; }
 
 private:
     struct Pass;
@@ -56,6 +59,7 @@ private:
     NotesStore &store_;
     const Clock &clock_;
     std::unique_ptr<NotesDatabase> reader_;
+    const std::atomic<bool> *cancel_ = nullptr;
 };
 
 } // namespace tavi

@@ -6,6 +6,10 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 namespace tavi::test {
 namespace {
 
@@ -38,6 +42,8 @@ RadicaleServer::RadicaleServer() : port_(freePort())
                   .arg(folder)
                   .toUtf8());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that dies must not leave its server holding the port and the test's output open.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 RadicaleServer::~RadicaleServer()
