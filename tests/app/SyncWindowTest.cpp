@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,31 @@ TEST_F(SyncWindowTest, FailuresAreAStatusBesideTheOptionsAndARefusedPasswordAsks
     ASSERT_TRUE(server.start());
     roundNow();
     EXPECT_FALSE(failure->isVisibleTo(window));
+}
+
+TEST_F(SyncWindowTest, TheCloseEndsARoundTheServerNeverAnswers)
+{
+    // A server that takes the connection and says nothing: only the close's limit ends the round.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    std::vector<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection())
+            held.push_back(socket);
+    });
+    SyncAccountFile account(folder.folder(), keyring);
+    const SyncSettings settings{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())), QStringLiteral("anna"),
+                                true, {}, {}};
+    account.save(settings);
+    account.setPassword(settings, QStringLiteral("x"));
+    start();
+    box(5)->setContentText(QStringLiteral("kept"));
+    EXPECT_TRUE(window->sync().roundRunning());
+    window->sync().finishBeforeClose(std::chrono::milliseconds(200));
+    EXPECT_FALSE(window->sync().roundRunning());
+    EXPECT_TRUE(account.load()->lastResult.contains(QStringLiteral("中止"))) << account.load()->lastResult.toStdString();
+    program->notes().flush();
+    EXPECT_EQ(program->notes().load(kShown)[4].plainText(), QStringLiteral("kept"));
 }
 
 } // namespace

@@ -38,7 +38,9 @@ TEST_F(SyncRound, TwoFoldersMeetThroughTheServerFormattingIncluded)
     a.setDay(kOther, 3, QStringLiteral("十一月"));
 
     EXPECT_EQ(a.sync(server.url()).uploaded, 3);
-    EXPECT_EQ(b.sync(server.url()).downloaded, 3);
+    // B names the calendar itself: it is used as it is.
+    const QUrl calendar = server.url().resolved(QUrl(QStringLiteral("/anna/tavi-weekly/")));
+    EXPECT_EQ(b.sync(calendar).downloaded, 3);
     for (int day : {1, 6})
         EXPECT_EQ(b.dayStored(kWeek, day), a.dayStored(kWeek, day)) << day; // the RTF itself travelled
     EXPECT_EQ(b.dayText(kOther, 3), QStringLiteral("十一月"));
@@ -46,7 +48,7 @@ TEST_F(SyncRound, TwoFoldersMeetThroughTheServerFormattingIncluded)
     // B edits one day and clears another; A follows.
     b.setDay(kWeek, 1, QStringLiteral("改过了"));
     b.setDay(kOther, 3, {});
-    const SyncReport pushed = b.sync(server.url());
+    const SyncReport pushed = b.sync(calendar);
     EXPECT_EQ(pushed.uploaded, 1);
     EXPECT_EQ(pushed.deletedOnServer, 1);
     a.sync(server.url());
@@ -54,7 +56,7 @@ TEST_F(SyncRound, TwoFoldersMeetThroughTheServerFormattingIncluded)
     EXPECT_TRUE(a.dayText(kOther, 3).isEmpty());
     // Quiet: nothing more moves either way.
     for (SyncReplica *replica : {&a, &b}) {
-        const SyncReport quiet = replica->sync(server.url());
+        const SyncReport quiet = replica->sync(replica == &a ? server.url() : calendar);
         EXPECT_EQ(quiet.uploaded + quiet.downloaded + quiet.deletedOnServer + quiet.conflicts, 0);
     }
 }
