@@ -59,7 +59,7 @@ void DavClient::failOn(int status, const QString &what)
     if (status == 403)
         throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器不允许%1（403），请检查账户的权限").arg(what));
     if (status == 404)
-        throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器上没有这个地址（404），请检查服务器地址"));
+        throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器上没有这个地址（404），请检查服务器地址"), 404);
     if (status >= 500)
         throw SyncFailure(SyncFailure::Kind::Server,
                           QStringLiteral("服务器出错（%1），请稍后再试或请服务器管理员查看").arg(status));

@@ -26,16 +26,18 @@ public:
         Certificate,   // the server's certificate failed the system's check
         Server,        // 4xx/5xx or an answer that cannot be read
     };
-    SyncFailure(Kind kind, const QString &reason)
-        : std::runtime_error(reason.toStdString()), kind_(kind), reason_(reason)
+    SyncFailure(Kind kind, const QString &reason, int status = 0)
+        : std::runtime_error(reason.toStdString()), kind_(kind), reason_(reason), status_(status)
     {
     }
     Kind kind() const { return kind_; }
+    int status() const { return status_; } // the HTTP status, 0 for none
     const QString &reason() const { return reason_; }
 
 private:
     Kind kind_;
     QString reason_;
+    int status_;
 };
 
 // A CalDAV client (RFC 4791, 6578, 6764) over QNetworkAccessManager, used

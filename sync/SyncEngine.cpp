@@ -120,7 +120,16 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
     }
 
     // What changed on the server.
-    std::optional<Multistatus> changes = client.changesSince(collection, state.syncToken);
+    std::optional<Multistatus> changes;
+    try {
+        changes = client.changesSince(collection, state.syncToken);
+    } catch (const SyncFailure &failure) {
+        if (failure.status() != 404 || before.collection.isEmpty() || state.account != before.account)
+            throw;
+        // The calendar was removed on the server: it is found or made again and every day sent anew.
+        store_.runInTransaction([](Database &db) { SyncState::forget(db); });
+        return true;
+    }
     const bool listedAll = !changes;
     const Multistatus listing = changes ? std::move(*changes) : client.listEtags(collection);
     std::map<DayRef, Remote> remote;

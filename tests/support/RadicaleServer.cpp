@@ -28,16 +28,28 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-RadicaleServer::RadicaleServer() : port_(freePort())
+RadicaleServer::RadicaleServer(Transport transport) : port_(freePort()), transport_(transport)
 {
     const QString folder = dir_.path();
+    QString tls;
+    if (transport == Transport::TlsSelfSigned) {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-keyout"), folder + QStringLiteral("/key.pem"), QStringLiteral("-out"),
+                       folder + QStringLiteral("/cert.pem")});
+        openssl.waitForFinished(30000);
+        tls = QStringLiteral("ssl = True\ncertificate = %1/cert.pem\nkey = %1/key.pem\n").arg(folder);
+    }
     writeFile(folder + QStringLiteral("/users"), QByteArray(kUser) + ':' + QByteArray(kPassword) + '\n');
     writeFile(folder + QStringLiteral("/config"),
-              QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n"
+              (QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n") + tls + QStringLiteral(
                              "[auth]\ntype = htpasswd\nhtpasswd_filename = %2/users\nhtpasswd_encryption = plain\ndelay = 0\n"
                              "[storage]\nfilesystem_folder = %2/storage\n"
                              "[logging]\nlevel = warning\nmask_passwords = True\n"
-                             "[rights]\ntype = owner_only\n")
+                             "[rights]\ntype = owner_only\n"))
                   .arg(port_)
                   .arg(folder)
                   .toUtf8());
@@ -90,7 +102,9 @@ void RadicaleServer::stop()
 
 QUrl RadicaleServer::url() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                    .arg(transport_ == Transport::TlsSelfSigned ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(port_));
 }
 
 } // namespace tavi::test

@@ -15,7 +15,9 @@ public:
     static constexpr const char *kUser = "anna";
     static constexpr const char *kPassword = "geheim-周";
 
-    RadicaleServer();
+    enum class Transport { Plain, TlsSelfSigned };
+    // TlsSelfSigned: HTTPS with a certificate of its own that no system trusts.
+    explicit RadicaleServer(Transport transport = Transport::Plain);
     ~RadicaleServer();
     // Starts it (again, on the same port and storage); false with the reason in error().
     bool start();
@@ -30,6 +32,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     quint16 port_ = 0;
+    Transport transport_;
     QString error_;
 };
 

@@ -198,7 +198,8 @@ TEST_F(SyncRound, ErrorAnswersAreToldAndTheNextRoundCatchesUp)
     const Case cases[] = {
         {"412 on an upload: merged and sent again", {"PUT", 412, 1}, std::nullopt, ""},
         {"401 anywhere", {"REPORT", 401, 1}, SyncFailure::Kind::Refused, "密码"},
-        {"404 for the calendar", {"REPORT", 404, 1}, SyncFailure::Kind::Server, "404"},
+        {"404 for the calendar: found again", {"REPORT", 404, 1}, std::nullopt, ""},
+        {"404 for the calendar twice", {"REPORT", 404, 2}, SyncFailure::Kind::Server, "404"},
         {"503 on an upload", {"PUT", 503, 1}, SyncFailure::Kind::Server, "503"},
         {"500 on the changes report", {"REPORT", 500, 1}, SyncFailure::Kind::Server, "500"},
     };
@@ -221,7 +222,7 @@ TEST_F(SyncRound, ErrorAnswersAreToldAndTheNextRoundCatchesUp)
             EXPECT_EQ(failure.kind(), *c.failure);
             EXPECT_TRUE(failure.reason().contains(QString::fromUtf8(c.words))) << failure.reason().toStdString();
         }
-        EXPECT_EQ(proxy.injected, 1);
+        EXPECT_EQ(proxy.injected, c.fault.times);
         proxy.faults.clear();
         a.sync(url);
         SyncReplica b;
@@ -229,6 +230,27 @@ TEST_F(SyncRound, ErrorAnswersAreToldAndTheNextRoundCatchesUp)
         EXPECT_EQ(b.dayText(kWeek, 1), QStringLiteral("一"));
         EXPECT_EQ(b.dayText(kWeek, 2), QStringLiteral("二"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A certificate the system does not trust is a clear failure, never passed over.
+TEST(SyncRoundTls, AnUntrustedCertificateIsRefusedInWords)
+{
+    RadicaleServer server(RadicaleServer::Transport::TlsSelfSigned);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SyncReplica a;
+    a.setDay(kWeek, 1, QStringLiteral("不该送出"));
+    try {
+        a.sync(server.url());
+        FAIL() << "a round went through an untrusted certificate";
+    } catch (const SyncFailure &failure) {
+        EXPECT_EQ(failure.kind(), SyncFailure::Kind::Certificate);
+        EXPECT_TRUE(failure.reason().contains(QStringLiteral("证书"))) << failure.reason().toStdString();
+    }
+    EXPECT_TRUE(QDir(server.storage()).entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
 }
 
 } // namespace
