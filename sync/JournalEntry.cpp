@@ -122,8 +122,11 @@ QByteArray JournalEntry::write(const DayRef &day, const QByteArray &stored, cons
     icalproperty_add_parameter(rtf, icalparameter_new_fmttype(kRtfType));
     icalcomponent_add_property(journal, rtf);
 
-    char *ics = icalcomponent_as_ical_string(calendar.get()); // owned by libical's ring buffer
-    return QByteArray(ics);
+    // The caller's copy: libical's ring buffer is per thread and outlives a sync thread unfreed.
+    char *ics = icalcomponent_as_ical_string_r(calendar.get());
+    const QByteArray text(ics);
+    icalmemory_free_buffer(ics);
+    return text;
 }
 
 std::variant<JournalEntry::Read, QString> JournalEntry::read(const QByteArray &ics)

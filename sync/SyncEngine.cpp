@@ -6,6 +6,9 @@
 #include "storage/Database.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
+
+#include <libical/ical.h>
 
 #include <map>
 #include <set>
@@ -90,6 +93,8 @@ SyncReport SyncEngine::runRound(const SyncAccount &account)
         reader_ = std::move(reader);
     }
     store_.runInTransaction([](Database &db) { SyncState::ensureTables(db); });
+    // libical keeps temporary strings in a ring per thread; a sync thread ends with it freed.
+    const auto freeRing = qScopeGuard([] { icalmemory_free_ring(); });
     DavClient client(account.user, account.password);
     client.setCancel(cancel_);
     SyncReport report;
