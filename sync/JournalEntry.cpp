@@ -46,6 +46,11 @@ QString comparableText(const QString &text)
     return lines.trimmed();
 }
 
+QString JournalEntry::notOurs()
+{
+    return QStringLiteral("不是本程序的条目");
+}
+
 QString JournalEntry::uidOf(const DayRef &day)
 {
     return QStringLiteral("tavi-%1-%2-%3-%4")
@@ -147,7 +152,7 @@ std::variant<JournalEntry::Read, QString> JournalEntry::read(const QByteArray &i
     icalproperty *uidProperty = icalcomponent_get_first_property(journal, ICAL_UID_PROPERTY);
     const std::optional<DayRef> day = dayOfUid(uidProperty ? text(icalproperty_get_uid(uidProperty)) : QString());
     if (!day)
-        return QStringLiteral("不是本程序的条目");
+        return notOurs();
 
     Read read{*day, {}, false, std::nullopt};
     icalproperty *descriptionProperty = icalcomponent_get_first_property(journal, ICAL_DESCRIPTION_PROPERTY);

@@ -51,6 +51,8 @@ public:
     // A calendar object from the server, every byte treated as hostile:
     // the entry, or why it cannot be one of ours (not ours, too large, not iCalendar).
     static std::variant<Read, QString> read(const QByteArray &ics);
+    // read's refusal of a well-formed entry that another program made: left alone, not a fault.
+    static QString notOurs();
 };
 
 // The text as compared with the server's: line breaks as LF, no control

@@ -173,7 +173,7 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
         if (auto *entryRead = std::get_if<JournalEntry::Read>(&read)) {
             remote[entryRead->day] =
                 Remote{path, entry.etag, entryRead->stored, false, entryRead->editedElsewhere, entryRead->modified};
-        } else if (std::get<QString>(read) != QLatin1String("不是本程序的条目")) {
+        } else if (std::get<QString>(read) != JournalEntry::notOurs()) {
             ++report.unreadable;
         }
     }

@@ -84,6 +84,8 @@ int syncNow(Args raw)
                    .arg(report.conflicts);
         if (report.conflicts > 0)
             out += QStringLiteral("（另一方的内容保存在“历史版本”中，标为“同步冲突”）");
+        if (report.unreadable > 0)
+            out += QStringLiteral("\n服务器上有 %1 个本程序的条目无法读取，已跳过").arg(report.unreadable);
         writeOut((out + u'\n').toUtf8());
         account.recordRound(systemClock().now(), QStringLiteral("同步成功"));
         return 0;
