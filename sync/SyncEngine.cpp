@@ -239,6 +239,11 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
                 rows.emplace_back(ref, server);
                 continue;
             }
+            if (theirs.gone) {
+                // Removed there, written here: the writing is kept and sent again.
+                pushes.push_back({ref, mine, server, localHash, localTime});
+                continue;
+            }
             // Both sides changed the day: the newer change wins, the other is kept as a version.
             ++report.conflicts;
             report.lines.append(QStringLiteral("冲突 %1（另一方保存为历史版本）").arg(JournalEntry::summaryOf(ref)));

@@ -93,6 +93,21 @@ TEST_F(SyncRound, BothSidesEditTheSameDayTheNewerWinsTheOtherIsAMarkedVersion)
     }
 }
 
+TEST_F(SyncRound, ADayClearedOnOneSideAndWrittenOnTheOtherKeepsTheWriting)
+{
+    SyncReplica a, b;
+    a.setDay(kWeek, 5, QStringLiteral("原来"));
+    a.sync(server.url());
+    b.sync(server.url());
+    a.setDay(kWeek, 5, {});
+    b.setDay(kWeek, 5, QStringLiteral("补充了"));
+    EXPECT_EQ(a.sync(server.url()).deletedOnServer, 1);
+    EXPECT_EQ(b.sync(server.url()).uploaded, 1);
+    a.sync(server.url());
+    EXPECT_EQ(a.dayText(kWeek, 5), QStringLiteral("补充了"));
+    EXPECT_EQ(b.dayText(kWeek, 5), QStringLiteral("补充了"));
+}
+
 TEST_F(SyncRound, AnotherProgramsEditOfTheTextIsTakenAndTheFormattedStateKept)
 {
     SyncReplica a;
