@@ -5,6 +5,7 @@
 #include "app/ProgramPages.h"
 #include "app/SidePanel.h"
 #include "app/StartUpSettings.h"
+#include "app/SyncController.h"
 #include "dialogs/ApplyQuestionDialog.h"
 #include "dialogs/BackgroundsDialog.h"
 #include "dialogs/HistoryDialog.h"
@@ -78,6 +79,14 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
                                                      wallpaper_.edited();
                                                  });
     connectFace();
+    // Sync writes pulled days through the writer; the shown week is loaded again to show them.
+    sync_ = new SyncController(paths_.folder(), services_.store, services_.clock, services_.dialogs, services_.keyring, this,
+                               face_.optionsLabel);
+    connect(&services_.store, &NotesStore::weekChangedBySync, this, [this](const WeekKey &week) {
+        if (shown_ == week)
+            loadShownWeek();
+    });
+    services_.endProgram = [this, end = services_.endProgram] { sync_->finishBeforeClose(); end(); };
     dayBoxMenu_ = makeDayBoxMenu(this, *editing_, [this](std::function<void()> action) { return reported(std::move(action)); });
     face_.weekPage->setContextMenu(dayBoxMenu_);
     face_.memoBox->setContextMenu(dayBoxMenu_);
@@ -128,7 +137,7 @@ QMenu *MainWindow::optionsMenu()
                                         [this] { openPasswordSettings(); },
                                         [this](bool on) { setAutoWallpaper(on); }, help,
                                         [this] { giveFeedback(services_.dialogs, this, issuesPage()); },
-                                        [this] { exitProgram(); }},
+                                        [this] { exitProgram(); }, [this] { sync_->openWindow(); }},
                                        [this](std::function<void()> action) { return reported(std::move(action)); },
                                        wallpaper_.state().on);
     }
@@ -190,6 +199,7 @@ void MainWindow::startUp()
     windowBounds_ = settings.bounds;
     setGeometry(windowBounds_);
     showWeek(*WeekKey::of(today.year(), settings.month.value_or(today.month()), settings.slot));
+    sync_->start();
 
     // Settings that could not be read or written are reported once; the week is loaded either way.
     if (!failures.isEmpty())

@@ -30,6 +30,8 @@ class BackgroundsDialog;
 class CaptionButtons;
 class Clock;
 class Dialogs;
+class Keyring;
+class SyncController;
 class PasswordDialog;
 class RichEdit;
 class Screen;
@@ -50,6 +52,7 @@ struct MainWindowServices {
     const Screen &screen;
     Dialogs &dialogs;
     std::function<void()> endProgram; // asks the program to end
+    Keyring *keyring = nullptr;       // where the sync password is kept: the desktop's when null
     std::shared_future<FacePictures> facePictures = {}; // being drawn; none: the window draws them
 };
 
@@ -151,6 +154,7 @@ public:
     WeekPage *weekPage() const { return face_.weekPage; }
     RichEdit *memoBox() const { return face_.memoBox; }
     QMenu *optionsMenu();
+    SyncController &sync() { return *sync_; }
     QMenu *dayBoxMenu() const { return dayBoxMenu_; }
     EditingCommands &editing() { return *editing_; }
     QPushButton *tickButton() const { return face_.tickButton; }
@@ -214,6 +218,7 @@ private:
     QMenu *monthMenu_ = nullptr;
     QMenu *optionsMenu_ = nullptr;
     QMenu *dayBoxMenu_ = nullptr;
+    SyncController *sync_ = nullptr;
 };
 
 } // namespace tavi

@@ -36,6 +36,7 @@ QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const
     addItem(menu, QStringLiteral("N_"), QStringLiteral("内容导出"), wrap(actions.exportWeek));
     addItem(menu, QStringLiteral("N_Search"), QStringLiteral("查找…"), wrap(actions.search));
     addItem(menu, QStringLiteral("N_History"), QStringLiteral("历史版本…"), wrap(actions.history));
+    addItem(menu, QStringLiteral("N_Sync"), QStringLiteral("同步…"), wrap(actions.sync));
     menu->addSeparator()->setObjectName(QStringLiteral("N8"));
     addItem(menu, QStringLiteral("N7"), QStringLiteral("登陆密码"), wrap(actions.password));
     QAction *follow = menu->addAction(QStringLiteral("自动更新壁纸"));

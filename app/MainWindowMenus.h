@@ -28,6 +28,7 @@ struct OptionsMenuActions {
     std::function<void()> exportWeek, search, history, password;
     std::function<void(bool on)> autoWallpaper; // the checkable "自动更新壁纸"
     std::function<void()> help, feedback, exit;
+    std::function<void()> sync; // "同步…"
 };
 QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const Wrap &wrap, bool autoWallpaperOn);
 

@@ -110,7 +110,7 @@ bool Program::start()
         return false;
     }
     mainWindow_ = std::make_unique<MainWindow>(
-        MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_, facePictures});
+        MainWindowServices{folder_, *store_, clock_, screen_, dialogs_, endProgram_, keyring_, facePictures});
     // The desktop's setter is made at the first apply.
     const auto setter = [this]() -> WallpaperSetter & {
         if (!desktop_)

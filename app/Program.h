@@ -18,6 +18,8 @@ class Screen;
 
 // The program's start-up: the notes database, then the main window and its
 // start-up sequence.
+class Keyring;
+
 class Program {
 public:
     // A folder of its own is laid out by the build or the install: a missing
@@ -34,6 +36,8 @@ public:
     // login was refused); the reason has been shown already.
     bool start();
     MainWindow *mainWindow() const { return mainWindow_.get(); }
+    // Where the sync password is kept (before start(); the desktop's keyring otherwise).
+    void setKeyring(Keyring *keyring) { keyring_ = keyring; }
     // The notes (after start()).
     NotesStore &notes() { return *store_; }
     // The exit status when start() said the program must end: 1 for the
@@ -48,6 +52,7 @@ private:
     const Screen &screen_;
     Dialogs &dialogs_;
     std::function<void()> endProgram_;
+    Keyring *keyring_ = nullptr;
     Folder kind_;
     std::unique_ptr<NotesStore> store_;
     // The desktop's wallpaper setter and what it works through, made at the

@@ -76,10 +76,13 @@ WeekNote NotesStore::load(const WeekKey &week)
 {
     flush(); // the week read is the week last handed over
     WeekNote notes;
-    if (const std::optional<WeekMemos> memos = notes_.readWeek(week)) {
+    const std::optional<WeekMemos> memos = notes_.readWeek(week);
+    if (memos) {
         for (int day = 0; day < kDayBoxCount; ++day)
             notes[day] = DayNote((*memos)[day]);
     }
+    if (writer_)
+        handed_[week] = memos.value_or(WeekMemos{});
     return notes;
 }
 
@@ -92,7 +95,35 @@ void NotesStore::save(const WeekKey &week, const WeekMemos &memos, SaveReason re
 {
     if (!writer_)
         throw std::logic_error("the notes were opened for reading only");
-    writer_->save(week, memos, reason);
+    const auto seen = handed_.find(week);
+    if (reason == SaveReason::Edit && seen != handed_.end())
+        writer_->save(week, seen->second, memos);
+    else
+        writer_->save(week, memos, reason); // a clear or restore keeps what it replaces as a version
+    handed_[week] = memos;
+}
+
+DayMask NotesStore::storeMerged(MergedWrite write)
+{
+    if (!writer_)
+        throw std::logic_error("the notes were opened for reading only");
+    const WeekKey week = write.week;
+    const WeekMemos memos = write.memos, base = write.base;
+    const DayMask written = writer_->storeMerged(std::move(write));
+    for (int day = 0; day < kDayBoxCount; ++day) {
+        if (written[day] && memos[day] != base[day]) {
+            emit weekChangedBySync(week);
+            break;
+        }
+    }
+    return written;
+}
+
+void NotesStore::runInTransaction(std::function<void(Database &)> work)
+{
+    if (!writer_)
+        throw std::logic_error("the notes were opened for reading only");
+    writer_->runInTransaction(std::move(work));
 }
 
 bool NotesStore::flush()

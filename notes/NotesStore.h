@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +72,12 @@ public:
     // Hands a week's state to the writer and returns at once.
     void save(const WeekKey &week, const WeekNote &notes, SaveReason reason = SaveReason::Edit);
     void save(const WeekKey &week, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
+    // A state merged with what is stored (see MergedWrite), stored in order
+    // with the saves; waits. Any thread may call it (sync's does); weeks it
+    // changed are told by weekChangedBySync. Throws DatabaseError.
+    DayMask storeMerged(MergedWrite write);
+    // Work in a write transaction of the writer's, in order with the saves; waits. Throws DatabaseError.
+    void runInTransaction(std::function<void(Database &)> work);
     // Waits until everything handed over is stored: true when the last save succeeded.
     bool flush();
     // Hands a week's state over and waits until it is stored. Throws
@@ -116,8 +124,13 @@ signals:
     void saveFailed(const QString &reason);
     // The day's copy failed its check or could not be made.
     void backupFailed(const QString &reason);
+    // A merged write (sync) changed the week: whoever shows it loads it again.
+    void weekChangedBySync(const tavi::WeekKey &week);
 
 private:
+    // What the owner last loaded or handed over of each week: its edits are
+    // merged from it, so a state sync wrote meanwhile is never lost unseen.
+    std::map<WeekKey, WeekMemos> handed_;
     NotesPaths paths_;
     std::optional<FolderLock> lock_;
     NotesDatabase notes_;

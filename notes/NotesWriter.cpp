@@ -60,9 +60,56 @@ void NotesWriter::save(const WeekKey &week, const WeekMemos &memos, SaveReason r
         if (waiting && waiting->week == week && reason == SaveReason::Edit)
             waiting->memos = memos;
         else
-            queue_.push_back({week, memos, reason});
+            queue_.push_back(Job::of(week, memos, reason));
     }
     wake_.notify_one();
+}
+
+void NotesWriter::save(const WeekKey &week, const WeekMemos &base, const WeekMemos &memos)
+{
+    {
+        std::lock_guard lock(mutex_);
+        Job *waiting = queue_.empty() ? nullptr : &queue_.back();
+        // The waiting state was made from its own base, which the newer one's days build on.
+        if (waiting && waiting->week == week && waiting->reason == SaveReason::Edit && waiting->base
+            && !waiting->done)
+            waiting->memos = memos;
+        else
+        {
+            Job job = Job::of(week, memos, SaveReason::Edit);
+            job.base = base;
+            queue_.push_back(std::move(job));
+        }
+    }
+    wake_.notify_one();
+}
+
+DayMask NotesWriter::handOverAndWait(Job job)
+{
+    job.done = std::make_shared<std::promise<DayMask>>();
+    std::future<DayMask> result = job.done->get_future();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return result.get();
+}
+
+DayMask NotesWriter::storeMerged(MergedWrite write)
+{
+    Job job = Job::of(write.week, write.memos, SaveReason::Edit);
+    job.base = write.base;
+    job.yields = true;
+    job.merged = std::make_shared<MergedWrite>(std::move(write));
+    return handOverAndWait(std::move(job));
+}
+
+void NotesWriter::runInTransaction(std::function<void(Database &)> work)
+{
+    Job job;
+    job.work = std::move(work);
+    handOverAndWait(std::move(job));
 }
 
 void NotesWriter::repairSearchIndex()
@@ -158,6 +205,23 @@ void NotesWriter::run()
         const bool dailyWorkAllowed = !dailyWorkHeld_;
         lock.unlock();
 
+        if (job.work) {
+            try {
+                Database &database = notes().database();
+                database.checkNotMoved();
+                Transaction transaction(database);
+                job.work(database);
+                transaction.commit();
+                job.done->set_value({});
+            } catch (...) {
+                job.done->set_exception(std::current_exception());
+            }
+            lock.lock();
+            busy_ = false;
+            if (queue_.empty())
+                idle_.notify_all();
+            continue;
+        }
         if (!job.week) {
             indexBroken_ = true;
             try {
@@ -173,11 +237,24 @@ void NotesWriter::run()
             continue;
         }
         QString reason;
-        const bool ok = store(job, reason);
+        DayMask written{};
+        const bool ok = store(job, reason, written);
         if (db_)
             rebuildIndexIfBroken();
         if (dailyWorkAllowed)
             backUpIfDueQuietly();
+        if (job.done) {
+            // A merged write reports to whoever waits for it, not to the window's save signals.
+            if (ok)
+                job.done->set_value(written);
+            else
+                job.done->set_exception(std::make_exception_ptr(DatabaseError("the merged week was not stored", reason)));
+            lock.lock();
+            busy_ = false;
+            if (queue_.empty())
+                idle_.notify_all();
+            continue;
+        }
         if (ok)
             QMetaObject::invokeMethod(this, &NotesWriter::saved, Qt::QueuedConnection);
         else
@@ -217,8 +294,9 @@ NotesDatabase &NotesWriter::notes()
     return *db_;
 }
 
-bool NotesWriter::store(const Job &job, QString &reason)
+bool NotesWriter::store(const Job &job, QString &reason, DayMask &written)
 {
+    written.fill(true);
     try {
         Database &database = notes().database();
         database.checkNotMoved();
@@ -244,20 +322,60 @@ bool NotesWriter::store(const Job &job, QString &reason)
         if (found == known_.end())
             found = known_.emplace(week, Known{db_->readWeek(week), weekStoredAt(*db_, week)}).first;
         Known &known = found->second;
-        if (known.memos && *known.memos == job.memos) {
+        WeekMemos result = job.memos;
+        bool conflict = false;
+        DayMask &bySync = syncWritten_[week];
+        if (job.base) {
+            // Days the saver left as it saw them keep what a sync wrote since;
+            // anything else is the saver's whole week, as always.
+            const WeekMemos current = known.memos.value_or(WeekMemos{});
+            for (int day = 0; day < kDayBoxCount; ++day) {
+                const bool unseen = current[day] != (*job.base)[day] && (job.yields || bySync[day]);
+                if (!job.yields && current[day] == (*job.base)[day])
+                    bySync[day] = false; // the saver has seen it
+                if (job.memos[day] == (*job.base)[day] && unseen) {
+                    result[day] = current[day];
+                    written[day] = current[day] == job.memos[day];
+                } else if (unseen && current[day] != job.memos[day]) {
+                    if (job.yields) {
+                        result[day] = current[day];
+                        written[day] = false;
+                    } else {
+                        conflict = true;
+                        bySync[day] = false;
+                    }
+                }
+            }
+            if (job.merged) {
+                for (int day = 0; day < kDayBoxCount; ++day)
+                    bySync[day] = bySync[day] || (written[day] && job.memos[day] != (*job.base)[day]);
+            }
+        }
+        if (job.merged) {
+            for (const auto &[memos, mark] : job.merged->keep)
+                keepVersion(database, week, memos, now, now, mark);
+            if (job.merged->alongside)
+                job.merged->alongside(database, written);
+        }
+        if (known.memos && *known.memos == result) {
             transaction.commit(); // nothing changes
             forget.dismiss();
             return true;
         }
         const bool stood = !known.storedAt || now - *known.storedAt >= kVersionAfterSeconds;
-        if (known.memos && (job.reason != SaveReason::Edit || stood))
+        if (known.memos && conflict)
+            keepVersion(database, week, *known.memos, known.storedAt.value_or(now), now, VersionMark::SyncConflict);
+        else if (known.memos && (job.reason != SaveReason::Edit || stood))
             keepVersion(database, week, *known.memos, known.storedAt.value_or(now), now);
-        db_->writeWeek(week, job.memos);
+        db_->writeWeek(week, result);
         setWeekStoredAt(*db_, week, now);
-        markChangedDays(job, known.memos);
+        noteWeekChanged(*db_, week);
+        Job stored = job;
+        stored.memos = result;
+        markChangedDays(stored, known.memos);
         transaction.commit();
         forget.dismiss();
-        known = {job.memos, now};
+        known = {result, now};
         return true;
     } catch (const std::exception &error) {
         reason = reasonOf(error);

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,23 @@
 namespace tavi {
 
 class Clock;
+class Database;
+enum class VersionMark;
+
+using DayMask = std::array<bool, kDayBoxCount>;
+
+// A week's state written by someone who may not have seen the stored one (sync):
+// days where memos equals base are left as stored; a day changed on both sides
+// keeps the stored one when the writer yields (the next round looks again).
+struct MergedWrite {
+    WeekKey week;
+    WeekMemos base;
+    WeekMemos memos;
+    // States kept as versions in the same transaction, whatever comes of the days.
+    std::vector<std::pair<WeekMemos, VersionMark>> keep;
+    // Runs in the same transaction, told which days now hold memos.
+    std::function<void(Database &, const DayMask &written)> alongside;
+};
 
 // Why a week is stored: an edit keeps the stored state as a version only when
 // it has stood for kVersionAfterSeconds; the others always keep it.
@@ -48,6 +67,15 @@ public:
 
     // Hands a week's state over and returns at once.
     void save(const WeekKey &week, const WeekMemos &memos, SaveReason reason = SaveReason::Edit);
+    // As save, for a state made from base: the days where memos equals base
+    // keep what is stored (a sync wrote them meanwhile); a day both changed
+    // takes memos and the stored day is kept as a version marked as a conflict.
+    void save(const WeekKey &week, const WeekMemos &base, const WeekMemos &memos);
+    // Stores a merged state in order with the saves and waits: which days hold
+    // its memos. Throws DatabaseError.
+    DayMask storeMerged(MergedWrite write);
+    // Runs work in a write transaction of its own, in order with the saves, and waits. Throws DatabaseError.
+    void runInTransaction(std::function<void(Database &)> work);
     // Makes the search index anew, after the saves handed over (a search found it damaged).
     void repairSearchIndex();
     // How long saves must pause before the days they changed are indexed
@@ -75,7 +103,22 @@ private:
         std::optional<WeekKey> week; // none: the search index is made anew
         WeekMemos memos;
         SaveReason reason = SaveReason::Edit;
+        std::optional<WeekMemos> base; // the state the saver last saw
+        bool yields = false;           // a day changed since base stays as stored
+        std::shared_ptr<MergedWrite> merged;
+        std::function<void(Database &)> work; // runInTransaction
+        std::shared_ptr<std::promise<DayMask>> done;
+        static Job of(const WeekKey &week, const WeekMemos &memos, SaveReason reason)
+        {
+            Job job;
+            job.week = week;
+            job.memos = memos;
+            job.reason = reason;
+            return job;
+        }
     };
+    // Waits for a job that reports back.
+    DayMask handOverAndWait(Job job);
     void run();
     // The start's thinning and daily copy, with the lock let go meanwhile.
     void doStartWork(std::unique_lock<std::mutex> &lock);
@@ -85,7 +128,7 @@ private:
     // The connection alone. Throws DatabaseError.
     void openConnection();
     // The writer thread's part: true when stored; reason filled otherwise.
-    bool store(const Job &job, QString &reason);
+    bool store(const Job &job, QString &reason, DayMask &written);
     void backUpIfDue();
     // backUpIfDue at a low CPU and disk priority, on a thread of its own while this one waits.
     void backUpIfDueQuietly();
@@ -107,6 +150,9 @@ private:
         std::optional<std::int64_t> storedAt;
     };
     std::map<WeekKey, Known> known_;
+    // Days a merged write (sync) changed that no saver has shown since: a
+    // save made from an older state leaves them as they are.
+    std::map<WeekKey, DayMask> syncWritten_;
     std::int64_t dataVersion_ = -1;
     bool indexChecked_ = false;
     bool indexBroken_ = false; // missing or damaged: made anew between saves

@@ -15,16 +15,17 @@ QString memoColumnList()
     return columns;
 }
 
-const QString kVersionColumns = QStringLiteral("select id, slot, year_month, stored_at, replaced_at");
+const QString kVersionColumns = QStringLiteral("select id, slot, year_month, stored_at, replaced_at, mark");
 
 std::optional<WeekVersion> versionFrom(Statement &select)
 {
     const std::optional<WeekKey> week = WeekKey::fromStored(int(select.integer(1)), QString::fromUtf8(select.bytes(2)));
     if (!week)
         return std::nullopt;
-    WeekVersion version{select.integer(0), *week, select.integer(3), select.integer(4), {}};
+    WeekVersion version{select.integer(0), *week, select.integer(3), select.integer(4), {},
+                        select.isNull(5) ? VersionMark::None : VersionMark(select.integer(5))};
     for (int day = 0; day < kDayBoxCount; ++day)
-        version.memos[day] = select.bytes(5 + day);
+        version.memos[day] = select.bytes(6 + day);
     return version;
 }
 
@@ -37,7 +38,39 @@ void ensureHistoryTables(Database &db)
             "MondayCon BLOB, TuesdayCon BLOB, WednesdayCon BLOB, ThursdayCon BLOB, FridayCon BLOB, SaturdayCon BLOB);"
             "CREATE INDEX IF NOT EXISTS tavi_history_week ON tavi_history (slot, year_month, stored_at);"
             "CREATE TABLE IF NOT EXISTS tavi_week_times (slot INTEGER NOT NULL, year_month TEXT NOT NULL, "
-            "stored_at INTEGER NOT NULL, PRIMARY KEY (slot, year_month));");
+            "stored_at INTEGER NOT NULL, PRIMARY KEY (slot, year_month));"
+            // Every write of a week moves it to the end, so sync reads only the weeks written since its last round.
+            "CREATE TABLE IF NOT EXISTS tavi_week_changes (serial INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "slot INTEGER NOT NULL, year_month TEXT NOT NULL, UNIQUE (slot, year_month));");
+    // Databases from before sync have versions without a mark.
+    bool hasMark = false;
+    Statement columns(db, QStringLiteral("PRAGMA table_info(tavi_history)"));
+    while (columns.next())
+        hasMark = hasMark || columns.bytes(1) == "mark";
+    if (!hasMark)
+        db.exec("ALTER TABLE tavi_history ADD COLUMN mark INTEGER");
+}
+
+void noteWeekChanged(NotesDatabase &notes, const WeekKey &week)
+{
+    const auto replace = notes.prepared(
+        QStringLiteral("insert or replace into tavi_week_changes (slot, year_month) values (?1, ?2)"));
+    replace->bind(1, std::int64_t(week.slot()));
+    replace->bindText(2, week.yearMonth());
+    replace->run();
+}
+
+std::vector<std::pair<std::int64_t, WeekKey>> weeksChangedAfter(Database &db, std::int64_t serial)
+{
+    Statement select(db, QStringLiteral("select serial, slot, year_month from tavi_week_changes where serial > ?1 "
+                                        "order by serial"));
+    select.bind(1, serial);
+    std::vector<std::pair<std::int64_t, WeekKey>> weeks;
+    while (select.next()) {
+        if (const auto week = WeekKey::fromStored(int(select.integer(1)), QString::fromUtf8(select.bytes(2))))
+            weeks.emplace_back(select.integer(0), *week);
+    }
+    return weeks;
 }
 
 std::optional<std::int64_t> weekStoredAt(NotesDatabase &notes, const WeekKey &week)
@@ -62,16 +95,22 @@ void setWeekStoredAt(NotesDatabase &notes, const WeekKey &week, std::int64_t at)
     upsert->run();
 }
 
-void keepVersion(Database &db, const WeekKey &week, const WeekMemos &memos, std::int64_t storedAt, std::int64_t now)
+void keepVersion(Database &db, const WeekKey &week, const WeekMemos &memos, std::int64_t storedAt, std::int64_t now,
+                 VersionMark mark)
 {
     Statement insert(db, QStringLiteral("insert into tavi_history (slot, year_month, stored_at, replaced_at")
-                             + memoColumnList() + QStringLiteral(") values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+                             + memoColumnList()
+                             + QStringLiteral(", mark) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     insert.bind(1, std::int64_t(week.slot()));
     insert.bindText(2, week.yearMonth());
     insert.bind(3, storedAt);
     insert.bind(4, now);
     for (int day = 0; day < kDayBoxCount; ++day)
         insert.bind(5 + day, memos[day]);
+    if (mark == VersionMark::None)
+        insert.bindNull(11);
+    else
+        insert.bind(11, std::int64_t(mark));
     insert.run();
 }
 

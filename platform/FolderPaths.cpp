@@ -17,6 +17,8 @@ QString FolderPaths::applyQuestion() const { return resolvePath(folder_, QString
 QString FolderPaths::password() const { return resolvePath(folder_, QStringLiteral("Data\\loginstr.db")); }
 QString FolderPaths::backgroundList() const { return resolvePath(folder_, QStringLiteral("Data\\BGPicList.ini")); }
 QString FolderPaths::autoWallpaper() const { return resolvePath(folder_, QStringLiteral("Data\\AutoWallpaper.ini")); }
+QString FolderPaths::syncAccount() const { return resolvePath(folder_, QStringLiteral("Data\\Sync.ini")); }
+QString FolderPaths::syncPassword() const { return resolvePath(folder_, QStringLiteral("Data\\SyncPassword")); }
 QString FolderPaths::pictures() const { return resolvePath(folder_, QStringLiteral("source\\DeskTopBG")); }
 QString FolderPaths::picturesSlash() const { return resolvePath(folder_, QStringLiteral("source\\DeskTopBG\\")); }
 

@@ -23,6 +23,8 @@ public:
     QString password() const;       // Data\loginstr.db
     QString backgroundList() const; // Data\BGPicList.ini
     QString autoWallpaper() const;  // Data\AutoWallpaper.ini
+    QString syncAccount() const;    // Data\Sync.ini
+    QString syncPassword() const;   // Data\SyncPassword, where no keyring runs
     QString pictures() const;       // source\DeskTopBG, without a trailing '/'
     QString picturesSlash() const;  // source\DeskTopBG\, as the wallpaper's files are named below it
 

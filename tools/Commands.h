@@ -14,6 +14,7 @@ std::span<const Command> folderCommands();  // a program folder's files made ane
 std::span<const Command> searchCommands();  // the search and its index
 std::span<const Command> notesCommands();   // changing the notes: a day, a kept version, an import
 std::span<const Command> backupCommands();  // the daily copies
+std::span<const Command> syncCommands();    // sync with a CalDAV server
 
 // The child side of import-mdb: writes an Access file's tables to standard
 // output. It needs no Qt application.

@@ -5,6 +5,7 @@ TAVI_BUILD_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libsodium-dev mdbtools-dev
   fonts-arphic-uming fonts-dejavu-core
   librsvg2-bin
+  libical-dev qtkeychain-qt6-dev
 )
 TAVI_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +15,7 @@ TAVI_TEST_PACKAGES=(
   jq libxcb1-dev
   weston qt6-wayland
   sway swaybg
+  python3-radicale python3-caldav vdirsyncer
 )
 # What package.sh needs beside the build: CPack's DEB generator runs
 # dpkg-shlibdeps and file; lintian checks the package.

@@ -23,7 +23,8 @@ const std::vector<Command> &commands()
         std::vector<Command> joined;
         for (const std::span<const Command> group :
              {tavi::cli::weekCommands(), tavi::cli::pictureCommands(), tavi::cli::folderCommands(),
-              tavi::cli::searchCommands(), tavi::cli::notesCommands(), tavi::cli::backupCommands()})
+              tavi::cli::searchCommands(), tavi::cli::notesCommands(), tavi::cli::backupCommands(),
+              tavi::cli::syncCommands()})
             joined.insert(joined.end(), group.begin(), group.end());
         return joined;
     }();
@@ -41,7 +42,8 @@ int usage(FILE *out)
                       "\"--\" ends the options: a TEXT that begins with - follows it.\n"
                       "\nexit status: 0 done; 1 failed (the reason is printed); 2 wrong arguments; 3 nothing was "
                       "written: the program is running on this folder (set-day, restore, import-mdb, reindex, "
-                      "apply, restore-backup write; the other commands work while it runs); 5 see import-mdb.\n");
+                      "apply, restore-backup, sync-setup, sync write; the other commands work while it runs); 4 the sync server "
+                      "could not be reached or refused; 5 see import-mdb.\n");
     return out == stdout ? 0 : 2;
 }
 

@@ -44,7 +44,7 @@ TEST_F(ChromeTest, OptionsMenuItemsInOrderAndWhatHelpAndFeedbackShow)
     QStringList captions;
     for (QAction *action : window->optionsMenu()->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captions, (QStringList{"内容导出", "查找…", "历史版本…", "-", "登陆密码", "自动更新壁纸", "帮助说明", "意见反馈", "-", "退出程序"}));
+    EXPECT_EQ(captions, (QStringList{"内容导出", "查找…", "历史版本…", "同步…", "-", "登陆密码", "自动更新壁纸", "帮助说明", "意见反馈", "-", "退出程序"}));
     // The panel's tips send the user only to items the menu has; the clear's tip to its way back.
     const QString tips = QTextDocumentFragment::fromHtml(panelPageHtml(QDate(2026, 6, 1), 2026, 6)).toPlainText();
     for (const QRegularExpressionMatch &named : QRegularExpression(QStringLiteral("选项 → (\\S+)")).globalMatch(tips))
