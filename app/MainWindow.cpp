@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "widgets/EventHook.h"
+#include "widgets/LabelButton.h"
 #include "widgets/RichEdit.h"
 #include "widgets/Skin.h"
 
@@ -94,14 +95,14 @@ void MainWindow::connectFace()
     onEvent(face_.background, QEvent::MouseMove, [this] { caption_->apply(ChromeEvent::MouseOverBackground); });
     for (int slot = 1; slot <= 5; ++slot)
         connect(face_.weekButtons[slot - 1], &QPushButton::clicked, this, reported([this, slot] { switchSlot(slot); }));
-    onClick(face_.monthLabel, reported([this] { openMonthMenu(); }));
-    onClick(face_.optionsLabel, reported([this] { openOptionsMenu(); }));
-    onClick(face_.addBackgroundButton, reported([this] { openBackgrounds(); }));
-    onClick(face_.applyButton, reported([this] { applyToDesktop(); }));
+    connect(face_.monthLabel, &LabelButton::clicked, this, reported([this] { openMonthMenu(); }));
+    connect(face_.optionsLabel, &LabelButton::clicked, this, reported([this] { openOptionsMenu(); }));
+    connect(face_.addBackgroundButton, &LabelButton::clicked, this, reported([this] { openBackgrounds(); }));
+    connect(face_.applyButton, &LabelButton::clicked, this, reported([this] { applyToDesktop(); }));
     connect(face_.tickButton, &QPushButton::clicked, this, reported([this] { editing_->tick(); }));
     connect(face_.crossButton, &QPushButton::clicked, this, reported([this] { editing_->cross(); }));
-    onClick(face_.dateButton, reported([this] { editing_->stampDate(); }));
-    onClick(face_.colourButton, reported([this] { editing_->chooseColour(this); }));
+    connect(face_.dateButton, &LabelButton::clicked, this, reported([this] { editing_->stampDate(); }));
+    connect(face_.colourButton, &LabelButton::clicked, this, reported([this] { editing_->chooseColour(this); }));
     connect(face_.clearButton, &QPushButton::clicked, this, reported([this] { editing_->clearWeek(); }));
     connect(face_.weekPage, &WeekPage::edited, this, reported([this] { dayBoxChanged(); }));
 }
@@ -140,9 +141,9 @@ const ChromePictures &MainWindow::captionPictures() const
     return caption_->pictures();
 }
 
-QLabel *MainWindow::captionPicture(const char *name) const
+QWidget *MainWindow::captionPicture(const char *name) const
 {
-    return findChild<QLabel *>(QLatin1String(name));
+    return findChild<QWidget *>(QLatin1String(name));
 }
 
 void MainWindow::minimise()

@@ -11,6 +11,7 @@
 #include "notes/WeekNotes.h"
 #include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
+#include "widgets/LabelButton.h"
 
 #include <QDate>
 #include <QWidget>
@@ -139,12 +140,12 @@ public:
     // Reads the background list file again (see BackgroundList::load).
     void loadBackgroundList(bool changed);
     const ChromePictures &captionPictures() const;
-    QLabel *captionPicture(const char *name) const;
+    QWidget *captionPicture(const char *name) const;
     QLabel *background() const { return face_.background; }
     SidePanel *sidePanel() const { return face_.sidePanel; }
     const std::array<RichEdit *, kDayBoxCount> &dayBoxes() const { return face_.weekPage->boxes(); }
     QPushButton *weekButton(int slot) const { return face_.weekButtons[slot - 1]; }
-    QLabel *monthLabel() const { return face_.monthLabel; }
+    LabelButton *monthLabel() const { return face_.monthLabel; }
     QMenu *monthMenu();
     QLabel *dateLabel() const { return face_.dateLabel; }
     WeekPage *weekPage() const { return face_.weekPage; }
@@ -155,10 +156,10 @@ public:
     QPushButton *tickButton() const { return face_.tickButton; }
     QPushButton *crossButton() const { return face_.crossButton; }
     QPushButton *clearButton() const { return face_.clearButton; }
-    QLabel *dateButton() const { return face_.dateButton; }
-    QLabel *colourButton() const { return face_.colourButton; }
-    QLabel *addBackgroundButton() const { return face_.addBackgroundButton; }
-    QLabel *applyButton() const { return face_.applyButton; }
+    LabelButton *dateButton() const { return face_.dateButton; }
+    LabelButton *colourButton() const { return face_.colourButton; }
+    LabelButton *addBackgroundButton() const { return face_.addBackgroundButton; }
+    LabelButton *applyButton() const { return face_.applyButton; }
     // The windows it opens, made on first use.
     BackgroundsDialog &backgroundsDialog();
     ApplyQuestionDialog &applyQuestion();

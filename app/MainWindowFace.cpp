@@ -3,6 +3,7 @@
 #include "app/SidePanel.h"
 #include "editing/WeekPage.h"
 #include "widgets/RichEdit.h"
+#include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
@@ -59,15 +60,29 @@ QPushButton *toolButton(QWidget *window, const char *name, const QString &captio
     return button;
 }
 
-QLabel *pictureButton(QWidget *parent, const char *name, const QPixmap &picture, const QRect &place)
+LabelButton *pictureButton(QWidget *parent, const char *name, const QPixmap &picture, const QRect &place,
+                           const QString &accessibleName)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setPixmap(picture);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setGeometry(place);
-    return label;
+    auto *button = new LabelButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setPixmap(picture);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(place);
+    button->setAccessibleName(accessibleName);
+    return button;
+}
+
+LabelButton *textButton(QWidget *window, const char *name, const QString &text, const QFont &font, QPoint at)
+{
+    auto *button = new LabelButton(window);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setOpensMenu(true);
+    button->move(at);
+    button->adjustSize();
+    return button;
 }
 
 } // namespace
@@ -96,27 +111,22 @@ MainWindowFace::MainWindowFace(QWidget *window)
         button->setObjectName(QStringLiteral("btn") + button->text());
         button->setFlat(true);
         button->setFont(songFont(16, true));
-        button->setFocusPolicy(Qt::NoFocus); // clicking a slot must not take the focus from a box
+        // Tab reaches a slot, a click leaves the focus in the box being typed in.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(QStringLiteral("%1 周").arg(button->text()));
         button->setGeometry(469 + 26 * (slot - 1), 55, 23, 22);
         weekButtons[slot - 1] = button;
     }
 
-    monthLabel = new QLabel(window);
-    monthLabel->setObjectName(QStringLiteral("lblMonth"));
-    monthLabel->setFont(songFont(29, true));
+    monthLabel = textButton(window, "lblMonth", QString(), songFont(29, true), QPoint(635, 49));
+    monthLabel->setAccessibleName(QStringLiteral("月份"));
     QPalette blue = monthLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     monthLabel->setPalette(blue);
-    monthLabel->setCursor(Qt::PointingHandCursor);
-    monthLabel->move(635, 49);
     rightAnchored.emplace_back(monthLabel, QRect(635, 49, 0, 0));
 
-    optionsLabel = new QLabel(QStringLiteral("|  选项"), window);
-    optionsLabel->setObjectName(QStringLiteral("lblSet"));
-    optionsLabel->setFont(songFont(12));
-    optionsLabel->setCursor(Qt::PointingHandCursor);
-    optionsLabel->move(746, 60);
-    optionsLabel->adjustSize();
+    optionsLabel = textButton(window, "lblSet", QStringLiteral("|  选项"), songFont(12), QPoint(746, 60));
+    optionsLabel->setAccessibleName(QStringLiteral("选项"));
     rightAnchored.emplace_back(optionsLabel, QRect(746, 60, 0, 0));
 
     auto *leftPanel = new QFrame(window);
@@ -125,17 +135,22 @@ MainWindowFace::MainWindowFace(QWidget *window)
     sidePanel = new SidePanel(leftPanel);
     sidePanel->setGeometry(1, 1, 300, 250);
     addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", buttonPicture(QStringLiteral("添加桌面背景"), QSize(120, 28)),
-                                        QRect(1, 262, 120, 28));
+                                        QRect(1, 262, 120, 28), QStringLiteral("添加桌面背景"));
     applyButton = pictureButton(window, "imgAppToDesk", buttonPicture(QStringLiteral("应用到桌面"), QSize(84, 29)),
-                                QRect(810, 49, 84, 29));
+                                QRect(810, 49, 84, 29), QStringLiteral("应用到桌面"));
     rightAnchored.emplace_back(applyButton, QRect(810, 49, 84, 29));
 
     tickButton = toolButton(window, "btnGou", QStringLiteral("√"), QRect(341, 55, 23, 22));
+    tickButton->setAccessibleName(QStringLiteral("打V"));
     crossButton = toolButton(window, "btnX", QStringLiteral("X"), QRect(365, 55, 23, 22));
-    dateButton = pictureButton(window, "imgDate", datePicture(), QRect(395, 59, 44, 15));
-    dateButton->setToolTip(QStringLiteral("插入日期"));
-    colourButton = pictureButton(window, "imgRedColor", colourPicture(), QRect(441, 61, 20, 11));
-    colourButton->setToolTip(QStringLiteral("字体颜色"));
+    crossButton->setAccessibleName(QStringLiteral("打X"));
+    // The toolbar works on the day box being typed in, which keeps the focus: its keys are shortcuts.
+    dateButton = pictureButton(window, "imgDate", datePicture(), QRect(395, 59, 44, 15), QStringLiteral("插入日期"));
+    dateButton->setToolTip(dateButton->accessibleName());
+    dateButton->setFocusPolicy(Qt::NoFocus);
+    colourButton = pictureButton(window, "imgRedColor", colourPicture(), QRect(441, 61, 20, 11), QStringLiteral("字体颜色"));
+    colourButton->setToolTip(colourButton->accessibleName());
+    colourButton->setFocusPolicy(Qt::NoFocus);
     clearButton = toolButton(window, "btnClearRdt", QStringLiteral("内容清空"), QRect(683, 55, 57, 22));
     clearButton->setFont(songFont(12));
     rightAnchored.emplace_back(clearButton, QRect(683, 55, 57, 22));
@@ -148,6 +163,7 @@ MainWindowFace::MainWindowFace(QWidget *window)
     // minutes to lay out on the first show.
     memoBox = new RichEdit(rightPanel);
     memoBox->setObjectName(QStringLiteral("rdtMain"));
+    memoBox->setAccessibleName(QStringLiteral("备忘"));
     memoBox->hide();
     pageContainer = new QWidget(rightPanel);
     pageContainer->setObjectName(QStringLiteral("pgcMain"));

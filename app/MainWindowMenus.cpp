@@ -75,7 +75,7 @@ QMenu *makeDayBoxMenu(QWidget *parent, EditingCommands &editing, const Wrap &wra
     return menu;
 }
 
-void popUpBelow(QLabel *label, QMenu *menu)
+void popUpBelow(QWidget *label, QMenu *menu)
 {
     if (label->contextMenuPolicy() != Qt::CustomContextMenu) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -41,6 +41,7 @@ ApplyQuestionDialog::ApplyQuestionDialog(Dialogs &dialogs, std::function<void()>
     arial.setBold(true);
     closeButton_->setFont(arial);
     closeButton_->setFlat(true);
+    closeButton_->setAccessibleName(QStringLiteral("关闭"));
     closeButton_->setGeometry(width() - 24, 2, 22, 20);
     for (QPushButton *button : {okButton_, cancelButton_, closeButton_})
         button->setAutoDefault(false);

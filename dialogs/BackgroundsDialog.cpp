@@ -69,6 +69,7 @@ BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dial
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LVpic"));
+    list_->setAccessibleName(QStringLiteral("背景图片"));
     list_->setGeometry(15, 41, 320, 228);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

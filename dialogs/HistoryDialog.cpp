@@ -36,6 +36,7 @@ HistoryDialog::HistoryDialog(std::vector<WeekVersion> versions, Dialogs &dialogs
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("versions"));
+    list_->setAccessibleName(QStringLiteral("历史版本"));
     list_->setGeometry(14, 40, 496, 196);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const WeekVersion &version : versions_)

@@ -27,6 +27,7 @@ LoginDialog::LoginDialog(PasswordFile passwordFile, Dialogs &dialogs, std::funct
     password->adjustSize();
     passwordField_ = newPasswordField(this);
     passwordField_->setGeometry(80, 58, 140, 22);
+    passwordField_->setAccessibleName(QStringLiteral("密码"));
     connect(passwordField_, &QLineEdit::returnPressed, this, &LoginDialog::confirm);
 
     okButton_ = new QPushButton(QStringLiteral("确定"), this);

@@ -32,6 +32,7 @@ PasswordDialog::PasswordDialog(PasswordFile passwordFile, Dialogs &dialogs, QWid
     closeButton_ = new QToolButton(this);
     closeButton_->setText(QStringLiteral("×"));
     closeButton_->setToolTip(QStringLiteral("关闭"));
+    closeButton_->setAccessibleName(closeButton_->toolTip());
     closeButton_->setAutoRaise(true);
     closeButton_->setGeometry(width() - 28, 4, 24, 22);
     connect(closeButton_, &QToolButton::clicked, this, &PasswordDialog::reject);
@@ -43,11 +44,13 @@ PasswordDialog::PasswordDialog(PasswordFile passwordFile, Dialogs &dialogs, QWid
     first->adjustSize();
     firstEntry_ = newPasswordField(this);
     firstEntry_->setGeometry(180, 88, 190, 22);
+    firstEntry_->setAccessibleName(QStringLiteral("登录密码"));
     auto *second = new QLabel(QStringLiteral("请再次输入密码："), this);
     second->move(60, 130);
     second->adjustSize();
     secondEntry_ = newPasswordField(this);
     secondEntry_->setGeometry(180, 126, 190, 22);
+    secondEntry_->setAccessibleName(QStringLiteral("再次输入密码"));
 
     applyButton_ = new QPushButton(QStringLiteral("应   用"), this);
     applyButton_->setAutoDefault(false);

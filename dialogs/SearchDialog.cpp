@@ -63,9 +63,11 @@ SearchDialog::SearchDialog(Search search, Dialogs &dialogs, QWidget *parent)
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("searchText"));
     field_->setPlaceholderText(QStringLiteral("要查找的文字"));
+    field_->setAccessibleName(field_->placeholderText());
     field_->setGeometry(14, 40, 532, 24);
     results_ = new QListWidget(this);
     results_->setObjectName(QStringLiteral("searchResults"));
+    results_->setAccessibleName(QStringLiteral("查找结果"));
     results_->setGeometry(14, 72, 532, 272);
     results_->setItemDelegate(new HitDelegate(results_));
     results_->setUniformItemSizes(true);

@@ -1,6 +1,7 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include "widgets/EventHook.h"
+#include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
@@ -51,9 +52,20 @@ void SkinnedDialog::addClosePictures(QWidget *face, const QSize &size)
 {
     static const char *const names[] = {"img_close_normal", "img_close_highlight", "img_close_down"};
     for (int state = 0; state < 3; ++state) {
-        auto *picture = new QLabel(this);
+        const QPixmap face = captionPicture(CaptionButton::Close, state, size);
+        QWidget *picture = nullptr;
+        if (state == 0) {
+            auto *key = new LabelButton(this);
+            key->setPixmap(face);
+            key->setAccessibleName(QStringLiteral("关闭"));
+            connect(key, &LabelButton::clicked, this, &SkinnedDialog::reject);
+            picture = key;
+        } else {
+            auto *label = new QLabel(this);
+            label->setPixmap(face);
+            picture = label;
+        }
         picture->setObjectName(QLatin1String(names[state]));
-        picture->setPixmap(captionPicture(CaptionButton::Close, state, size));
         picture->setGeometry(width() - size.width(), 0, size.width(), size.height());
         picture->setToolTip(QStringLiteral("关闭"));
         closePictures_[std::size_t(state)] = picture;

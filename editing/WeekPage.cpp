@@ -42,6 +42,7 @@ WeekPage::WeekPage(QWidget *parent) : QWidget(parent)
     for (int day = 0; day < kDayBoxCount; ++day) {
         auto *box = new RichEdit(this);
         box->setObjectName(QStringLiteral("redt%1").arg(day + 1));
+        box->setAccessibleName(QString::fromUtf8(weekdays[day]).remove(u' ')); // "周一", read without the gap
         box->setFont(dayNoteFont());
         box->setBackgroundColor(day == 5 ? kDayBoxGrey : QColor(Qt::white));
         box->setHideSelectionOnFocusLoss(day != 0 && day != 5);
