@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CaptionButtons.h"
+#include "app/KeyboardCommands.h"
 #include "app/MainWindowMenus.h"
 #include "app/ProgramPages.h"
 #include "app/SidePanel.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextCursor>
 
 namespace tavi {
@@ -82,9 +82,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     dayBoxMenu_ = makeDayBoxMenu(this, *editing_, [this](std::function<void()> action) { return reported(std::move(action)); });
     face_.weekPage->setContextMenu(dayBoxMenu_);
     face_.memoBox->setContextMenu(dayBoxMenu_);
-    // Ctrl+F finds, wherever the focus is in the window.
-    auto *find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, reported([this] { openSearch(); }));
+    installKeyboardCommands(*this);
     resize(kDesignSize);
 }
 
@@ -121,13 +119,10 @@ QMenu *MainWindow::monthMenu()
 QMenu *MainWindow::optionsMenu()
 {
     if (!optionsMenu_) {
-        const auto help = [this] {
-            services_.dialogs.showPage(this, QStringLiteral("帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
-        };
         optionsMenu_ = makeOptionsMenu(this,
                                        {[this] { exportWeek(); }, [this] { openSearch(); }, [this] { openHistory(); },
                                         [this] { openPasswordSettings(); },
-                                        [this](bool on) { setAutoWallpaper(on); }, help,
+                                        [this](bool on) { setAutoWallpaper(on); }, [this] { showHelp(); },
                                         [this] { giveFeedback(services_.dialogs, this, issuesPage()); },
                                         [this] { exitProgram(); }},
                                        [this](std::function<void()> action) { return reported(std::move(action)); },
@@ -164,6 +159,16 @@ void MainWindow::toggleMaximised()
         return;
     }
     setGeometry(maximiseToggle(geometry(), services_.screen.geometry()));
+}
+
+void MainWindow::showHelp()
+{
+    services_.dialogs.showPage(this, QStringLiteral("帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
+}
+
+void MainWindow::runReported(const std::function<void()> &command)
+{
+    runReportingErrors(services_.dialogs, this, command);
 }
 
 std::function<void()> MainWindow::reported(std::function<void()> handler)
@@ -291,7 +296,12 @@ void MainWindow::switchMonth(int month)
 
 void MainWindow::switchYear(int step)
 {
-    const std::optional<WeekKey> week = WeekKey::of(shown_->year() + step, shown_->month(), shown_->slot());
+    showMonth(shown_->year() + step, shown_->month());
+}
+
+void MainWindow::showMonth(int year, int month)
+{
+    const std::optional<WeekKey> week = WeekKey::of(year, month, shown_->slot());
     if (week && mayLeaveShownWeek(kSwitchQuestion))
         showWeek(*week);
 }
@@ -299,8 +309,7 @@ void MainWindow::switchYear(int step)
 void MainWindow::showToday()
 {
     const QDate today = services_.clock.today();
-    if (mayLeaveShownWeek(kSwitchQuestion))
-        showWeek(shown_->withMonth(today.year(), today.month()));
+    showMonth(today.year(), today.month());
 }
 
 void MainWindow::openSearch()

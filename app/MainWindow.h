@@ -104,11 +104,17 @@ public:
     void switchMonth(int month);
     // "上一年", "下一年" (step -1, 1) and "今天" in the month menu.
     void switchYear(int step);
+    // Any month of any year the notes reach, on the shown slot.
+    void showMonth(int year, int month);
     void showToday();
     // "查找…" and Ctrl+F: the search window; the day chosen is shown, its match selected.
     void openSearch();
     void openMonthMenu();
     void openOptionsMenu();
+    // "帮助说明": the program's help page beside the window.
+    void showHelp();
+    // Runs a command as the window's own handlers do: what it throws goes to the error report.
+    void runReported(const std::function<void()> &command);
     // "内容导出": the shown week into a text file.
     void exportWeek();
     // "登陆密码": the password settings window.
@@ -151,6 +157,7 @@ public:
     WeekPage *weekPage() const { return face_.weekPage; }
     RichEdit *memoBox() const { return face_.memoBox; }
     QMenu *optionsMenu();
+    LabelButton *optionsButton() const { return face_.optionsLabel; }
     QMenu *dayBoxMenu() const { return dayBoxMenu_; }
     EditingCommands &editing() { return *editing_; }
     QPushButton *tickButton() const { return face_.tickButton; }

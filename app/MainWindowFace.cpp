@@ -3,6 +3,7 @@
 #include "app/SidePanel.h"
 #include "editing/WeekPage.h"
 #include "widgets/RichEdit.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
@@ -114,6 +115,7 @@ MainWindowFace::MainWindowFace(QWidget *window)
         // Tab reaches a slot, a click leaves the focus in the box being typed in.
         button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(QStringLiteral("%1 周").arg(button->text()));
+        new FocusFrame(button); // a flat button shows no focus of its own
         button->setGeometry(469 + 26 * (slot - 1), 55, 23, 22);
         weekButtons[slot - 1] = button;
     }

@@ -1,5 +1,6 @@
 #include "app/MainWindowMenus.h"
 
+#include "app/KeyboardCommands.h"
 #include "editing/EditingCommands.h"
 
 #include <QLabel>
@@ -8,10 +9,15 @@
 namespace tavi {
 namespace {
 
-void addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> action)
+void addItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> action,
+             const QKeySequence &keys = {})
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(name);
+    // Shown beside the caption; the window's own shortcut runs the command, so
+    // the item's key works only while its menu is open.
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(item, &QAction::triggered, menu, std::move(action));
 }
 
@@ -26,16 +32,16 @@ QMenu *makeMonthMenu(QWidget *parent, const MonthMenuActions &actions, const Wra
     menu->addSeparator();
     addItem(menu, QStringLiteral("N_PreviousYear"), QStringLiteral("上一年"), wrap([action = actions.year] { action(-1); }));
     addItem(menu, QStringLiteral("N_NextYear"), QStringLiteral("下一年"), wrap([action = actions.year] { action(1); }));
-    addItem(menu, QStringLiteral("N_Today"), QStringLiteral("今天"), wrap(actions.today));
+    addItem(menu, QStringLiteral("N_Today"), QStringLiteral("今天"), wrap(actions.today), commandKeys(KeyCommand::Today));
     return menu;
 }
 
 QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const Wrap &wrap, bool autoWallpaperOn)
 {
     auto *menu = new QMenu(parent);
-    addItem(menu, QStringLiteral("N_"), QStringLiteral("内容导出"), wrap(actions.exportWeek));
-    addItem(menu, QStringLiteral("N_Search"), QStringLiteral("查找…"), wrap(actions.search));
-    addItem(menu, QStringLiteral("N_History"), QStringLiteral("历史版本…"), wrap(actions.history));
+    addItem(menu, QStringLiteral("N_"), QStringLiteral("内容导出"), wrap(actions.exportWeek), commandKeys(KeyCommand::Export));
+    addItem(menu, QStringLiteral("N_Search"), QStringLiteral("查找…"), wrap(actions.search), commandKeys(KeyCommand::Search));
+    addItem(menu, QStringLiteral("N_History"), QStringLiteral("历史版本…"), wrap(actions.history), commandKeys(KeyCommand::History));
     menu->addSeparator()->setObjectName(QStringLiteral("N8"));
     addItem(menu, QStringLiteral("N7"), QStringLiteral("登陆密码"), wrap(actions.password));
     QAction *follow = menu->addAction(QStringLiteral("自动更新壁纸"));
@@ -44,7 +50,7 @@ QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const
     follow->setChecked(autoWallpaperOn);
     QObject::connect(follow, &QAction::triggered, menu,
                      wrap([follow, action = actions.autoWallpaper] { action(follow->isChecked()); }));
-    addItem(menu, QStringLiteral("N_help"), QStringLiteral("帮助说明"), wrap(actions.help));
+    addItem(menu, QStringLiteral("N_help"), QStringLiteral("帮助说明"), wrap(actions.help), commandKeys(KeyCommand::Help));
     addItem(menu, QStringLiteral("N_Submit"), QStringLiteral("意见反馈"), wrap(actions.feedback));
     menu->addSeparator()->setObjectName(QStringLiteral("N4"));
     addItem(menu, QStringLiteral("N_ExitPrj"), QStringLiteral("退出程序"), wrap(actions.exit));

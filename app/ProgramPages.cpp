@@ -1,5 +1,6 @@
 #include "app/ProgramPages.h"
 
+#include "app/KeyboardCommands.h"
 #include "notes/WeekDayName.h"
 #include "platform/Dialogs.h"
 
@@ -159,6 +160,11 @@ A–E 只是五个标签，哪一页记哪一周由你自己安排。</p>
 </ul>
 <p>按住窗口的空白处可以拖动窗口，按住窗口边缘可以改变大小。</p>
 
+<h3>键盘</h3>
+<p>不用鼠标也能做每件事。Tab 依次走过周一到周六/日的日框，再走过 A–E、月份、选项、应用到桌面、小日历、添加桌面背景和右上角的按钮；
+Shift+Tab 往回走。在日框里按 Ctrl+Tab 输入一个制表符。按钮上按空格或回车就是点它，菜单里用方向键和回车。</p>
+%3
+
 <h3>数据保存在哪里</h3>
 <p>全部在程序文件夹里：<b>%2</b></p>
 <ul>
@@ -176,7 +182,7 @@ A–E 只是五个标签，哪一页记哪一周由你自己安排。</p>
 它先把现在的数据库另存为 Data/backups/UserData-before-restore-….db，再放回副本。不要手工把副本复制到 Data/UserData.db 上：
 程序异常结束后留下的 -wal 文件会把它弄坏。</p>
 </body></html>)")
-        .arg(programVersion(), folder);
+        .arg(programVersion(), folder, keysHelpHtml());
 }
 
 QString issuesPage()

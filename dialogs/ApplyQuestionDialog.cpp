@@ -1,6 +1,7 @@
 #include "dialogs/ApplyQuestionDialog.h"
 
 #include "platform/Dialogs.h"
+#include "widgets/FocusFrame.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,6 +43,7 @@ ApplyQuestionDialog::ApplyQuestionDialog(Dialogs &dialogs, std::function<void()>
     closeButton_->setFont(arial);
     closeButton_->setFlat(true);
     closeButton_->setAccessibleName(QStringLiteral("关闭"));
+    new FocusFrame(closeButton_);
     closeButton_->setGeometry(width() - 24, 2, 22, 20);
     for (QPushButton *button : {okButton_, cancelButton_, closeButton_})
         button->setAutoDefault(false);

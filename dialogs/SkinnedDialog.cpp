@@ -1,6 +1,7 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include "widgets/EventHook.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
@@ -96,6 +97,7 @@ void SkinnedDialog::placeButtonRow(std::initializer_list<QPushButton *> buttons,
         button->setFlat(true);
         button->setAutoDefault(false);
         button->setGeometry(QRect(topLeft, size));
+        new FocusFrame(button); // a flat button shows no focus of its own
         topLeft.rx() += step;
     }
 }

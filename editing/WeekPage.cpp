@@ -46,6 +46,7 @@ WeekPage::WeekPage(QWidget *parent) : QWidget(parent)
         box->setFont(dayNoteFont());
         box->setBackgroundColor(day == 5 ? kDayBoxGrey : QColor(Qt::white));
         box->setHideSelectionOnFocusLoss(day != 0 && day != 5);
+        box->setTabChangesFocus(true); // Ctrl+Tab types a tab
         connect(box, &RichEdit::changed, this, &WeekPage::edited);
         connect(box, &RichEdit::focusLost, this, &WeekPage::edited);
         boxes_[day] = box;
