@@ -12,6 +12,7 @@ namespace tavi {
 ApplyQuestionDialog::ApplyQuestionDialog(Dialogs &dialogs, std::function<void()> switchOff, QWidget *parent)
     : SkinnedDialog(QSize(344, 156), parent), dialogs_(dialogs), switchOff_(std::move(switchOff))
 {
+    setWindowTitle(QStringLiteral("应用到桌面")); // what screen readers call the window
     // The white face with its thin blue-grey border.
     addFace(QStringLiteral("background: white; border: 1px solid rgb(216, 227, 243);"));
 

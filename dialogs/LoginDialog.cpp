@@ -15,6 +15,7 @@ LoginDialog::LoginDialog(PasswordFile passwordFile, Dialogs &dialogs, std::funct
     : SkinnedDialog(QSize(246, 145), parent), passwordFile_(std::move(passwordFile)), dialogs_(dialogs),
       endProgram_(std::move(endProgram))
 {
+    setWindowTitle(QStringLiteral("登录")); // what screen readers call the window
     // The face behind the fields, and the title strip with the logo.
     addFace(QStringLiteral("background: rgb(238, 243, 250); border: 1px solid rgb(216, 227, 243);"));
     addTitleStrip(22)->setPixmap(programLogo(QSize(110, 22)));

@@ -22,7 +22,8 @@ PasswordDialog::PasswordDialog(PasswordFile passwordFile, Dialogs &dialogs, QWid
     icon->setPixmap(programLogo(QSize(26, 26)));
     icon->setGeometry(6, 2, 26, 26);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *title = new QLabel(QStringLiteral("登录密码设置"), this);
+    setWindowTitle(QStringLiteral("登录密码设置"));
+    auto *title = new QLabel(windowTitle(), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

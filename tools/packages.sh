@@ -11,6 +11,7 @@ TAVI_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick unrtf
   dbus libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
   desktop-file-utils appstream xdotool
+  python3-pyatspi at-spi2-core
   jq libxcb1-dev
   weston qt6-wayland
   sway swaybg

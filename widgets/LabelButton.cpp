@@ -18,10 +18,19 @@ class AccessibleLabelButton : public QAccessibleWidget {
 public:
     explicit AccessibleLabelButton(LabelButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
     QAccessible::Role role() const override { return opensMenu() ? QAccessible::ButtonMenu : QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = opensMenu();
+        return state;
+    }
     QString text(QAccessible::Text kind) const override
     {
         const auto *button = static_cast<const LabelButton *>(widget());
         if (kind == QAccessible::Name && button->accessibleName().isEmpty())
+            return button->text();
+        // A button named by what it does tells what it shows ("月份": "12") as its description.
+        if (kind == QAccessible::Description && button->accessibleDescription().isEmpty())
             return button->text();
         return QAccessibleWidget::text(kind);
     }
