@@ -4,6 +4,7 @@
 #include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace tavi {
@@ -15,17 +16,17 @@ CaptionButtons::CaptionButtons(QWidget *window, Actions actions,
     const struct {
         CaptionButton kind;
         const char *name;
-        const char16_t *caption; // what the button is called for screen readers
+        const char *caption; // what the button is called for screen readers
         QRect normal;
         QPoint pressedAt; // highlight and down pictures
         ChromeEvent over, press;
         std::function<void()> action;
     } buttons[] = {
-        {CaptionButton::Close, "close", u"关闭", QRect(858, 1, 39, 20), QPoint(858, 1), ChromeEvent::MouseOverCloseNormal,
+        {CaptionButton::Close, "close", QT_TRANSLATE_NOOP("tavi", "关闭"), QRect(858, 1, 39, 20), QPoint(858, 1), ChromeEvent::MouseOverCloseNormal,
          ChromeEvent::PressOnCloseHighlight, std::move(actions.close)},
-        {CaptionButton::Mini, "mini", u"最小化", QRect(802, 1, 28, 20), QPoint(801, 1), ChromeEvent::MouseOverMiniNormal,
+        {CaptionButton::Mini, "mini", QT_TRANSLATE_NOOP("tavi", "最小化"), QRect(802, 1, 28, 20), QPoint(801, 1), ChromeEvent::MouseOverMiniNormal,
          ChromeEvent::PressOnMiniHighlight, std::move(actions.minimise)},
-        {CaptionButton::Max, "max", u"最大化", QRect(830, 1, 28, 20), QPoint(830, 1), ChromeEvent::MouseOverMaxNormal,
+        {CaptionButton::Max, "max", QT_TRANSLATE_NOOP("tavi", "最大化"), QRect(830, 1, 28, 20), QPoint(830, 1), ChromeEvent::MouseOverMaxNormal,
          ChromeEvent::PressOnMaxHighlight, std::move(actions.maximise)},
     };
     static const char *const states[] = {"normal", "highlight", "down"};
@@ -39,7 +40,7 @@ CaptionButtons::CaptionButtons(QWidget *window, Actions actions,
                 // the mouse's highlight and down pictures lie over it.
                 auto *key = new LabelButton(window);
                 key->setPixmap(face);
-                key->setAccessibleName(QString::fromUtf16(button.caption));
+                key->setAccessibleName(QCoreApplication::translate("tavi", button.caption));
                 QObject::connect(key, &LabelButton::clicked, this, button.action);
                 picture = key;
             } else {

@@ -22,23 +22,23 @@ struct Key {
 // Ctrl+Home would have been "today", but it is the day box's "to the start of
 // the text"; Alt+Home is no key of the box.
 const Key kKeys[] = {
-    {KeyCommand::SlotA, QKeySequence(Qt::ALT | Qt::Key_1), "Alt+1 … Alt+5：换到 A–E 周页"},
+    {KeyCommand::SlotA, QKeySequence(Qt::ALT | Qt::Key_1), QT_TRANSLATE_NOOP("tavi", "Alt+1 … Alt+5：换到 A–E 周页")},
     {KeyCommand::SlotB, QKeySequence(Qt::ALT | Qt::Key_2), nullptr},
     {KeyCommand::SlotC, QKeySequence(Qt::ALT | Qt::Key_3), nullptr},
     {KeyCommand::SlotD, QKeySequence(Qt::ALT | Qt::Key_4), nullptr},
     {KeyCommand::SlotE, QKeySequence(Qt::ALT | Qt::Key_5), nullptr},
-    {KeyCommand::PreviousMonth, QKeySequence(Qt::CTRL | Qt::Key_PageUp), "Ctrl+PgUp / Ctrl+PgDown：上一个月 / 下一个月（跨过年份）"},
+    {KeyCommand::PreviousMonth, QKeySequence(Qt::CTRL | Qt::Key_PageUp), QT_TRANSLATE_NOOP("tavi", "Ctrl+PgUp / Ctrl+PgDown：上一个月 / 下一个月（跨过年份）")},
     {KeyCommand::NextMonth, QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr},
-    {KeyCommand::Today, QKeySequence(Qt::ALT | Qt::Key_Home), "Alt+Home：今天所在的月份"},
-    {KeyCommand::Apply, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), "Ctrl+Shift+A：应用到桌面"},
-    {KeyCommand::Export, QKeySequence(Qt::CTRL | Qt::Key_E), "Ctrl+E：内容导出"},
-    {KeyCommand::History, QKeySequence(Qt::CTRL | Qt::Key_H), "Ctrl+H：历史版本…"},
-    {KeyCommand::Search, QKeySequence(Qt::CTRL | Qt::Key_F), "Ctrl+F：查找…"},
-    {KeyCommand::Help, QKeySequence(Qt::Key_F1), "F1：帮助说明"},
-    {KeyCommand::Options, QKeySequence(Qt::Key_F10), "F10：打开选项菜单"},
-    {KeyCommand::InsertDate, QKeySequence(Qt::CTRL | Qt::Key_Semicolon), "Ctrl+;：插入日期"},
-    {KeyCommand::TextColour, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), "Ctrl+Shift+C：字体颜色"},
-    {KeyCommand::DayBoxMenu, QKeySequence(Qt::SHIFT | Qt::Key_F10), "Shift+F10 或菜单键：日框的右键菜单（打V、打X、撤销……）"},
+    {KeyCommand::Today, QKeySequence(Qt::ALT | Qt::Key_Home), QT_TRANSLATE_NOOP("tavi", "Alt+Home：今天所在的月份")},
+    {KeyCommand::Apply, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), QT_TRANSLATE_NOOP("tavi", "Ctrl+Shift+A：应用到桌面")},
+    {KeyCommand::Export, QKeySequence(Qt::CTRL | Qt::Key_E), QT_TRANSLATE_NOOP("tavi", "Ctrl+E：内容导出")},
+    {KeyCommand::History, QKeySequence(Qt::CTRL | Qt::Key_H), QT_TRANSLATE_NOOP("tavi", "Ctrl+H：历史版本…")},
+    {KeyCommand::Search, QKeySequence(Qt::CTRL | Qt::Key_F), QT_TRANSLATE_NOOP("tavi", "Ctrl+F：查找…")},
+    {KeyCommand::Help, QKeySequence(Qt::Key_F1), QT_TRANSLATE_NOOP("tavi", "F1：帮助说明")},
+    {KeyCommand::Options, QKeySequence(Qt::Key_F10), QT_TRANSLATE_NOOP("tavi", "F10：打开选项菜单")},
+    {KeyCommand::InsertDate, QKeySequence(Qt::CTRL | Qt::Key_Semicolon), QT_TRANSLATE_NOOP("tavi", "Ctrl+;：插入日期")},
+    {KeyCommand::TextColour, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QT_TRANSLATE_NOOP("tavi", "Ctrl+Shift+C：字体颜色")},
+    {KeyCommand::DayBoxMenu, QKeySequence(Qt::SHIFT | Qt::Key_F10), QT_TRANSLATE_NOOP("tavi", "Shift+F10 或菜单键：日框的右键菜单（打V、打X、撤销……）")},
 };
 
 // The day box's menu at its caret, as the menu key opens it.
@@ -121,7 +121,7 @@ QString keysHelpHtml()
     QString html = QStringLiteral("<ul>");
     for (const Key &key : kKeys) {
         if (key.help)
-            html += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(key.help).toHtmlEscaped());
+            html += QStringLiteral("<li>%1</li>").arg(QCoreApplication::translate("tavi", key.help).toHtmlEscaped());
     }
     return html + QStringLiteral("</ul>");
 }

@@ -24,6 +24,7 @@
 #include "widgets/RichEdit.h"
 #include "widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QTimer>
@@ -35,8 +36,9 @@
 namespace tavi {
 namespace {
 
-const QString kCloseQuestion = QStringLiteral("本周内容未能保存，退出后将会丢失。\n仍要退出吗？");
-const QString kSwitchQuestion = QStringLiteral("本周内容未能保存，切换后将会丢失。\n仍要切换吗？");
+// Asked when they are needed: the user's language is known by then.
+QString closeQuestion() { return QCoreApplication::translate("tavi", "本周内容未能保存，退出后将会丢失。\n仍要退出吗？"); }
+QString switchQuestion() { return QCoreApplication::translate("tavi", "本周内容未能保存，切换后将会丢失。\n仍要切换吗？"); }
 
 } // namespace
 
@@ -44,11 +46,11 @@ const char16_t *const kApplicationTitle = u"Tavi周记事本";
 
 QString dateLabelText(const QDate &date)
 {
-    return QStringLiteral("今天是 %1年%2月%3日(%4)")
+    return QCoreApplication::translate("tavi", "今天是 %1年%2月%3日(%4)")
         .arg(date.year())
         .arg(date.month())
         .arg(date.day())
-        .arg(weekdayNumeral(date.dayOfWeek()));
+        .arg(weekdayShortName(date.dayOfWeek()));
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
@@ -57,17 +59,17 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
                  [this] { return services_.screen.monitors(); },
                  [this](std::function<void()> redraw) { runReportingErrors(services_.dialogs, this, redraw); })
 {
-    setWindowTitle(QStringLiteral("Tavi桌面记事"));
+    setWindowTitle(QCoreApplication::translate("tavi", "Tavi桌面记事"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     caption_ = new CaptionButtons(this,
                                   {reported([this] { closeAndSave(); }), reported([this] { minimise(); }),
                                    reported([this] { toggleMaximised(); })},
                                   face_.rightAnchored);
     weekNotes_.saveFailed = [this](const QString &reason) {
-        services_.dialogs.showError(this, QStringLiteral("本周内容未能保存：") + reason);
+        services_.dialogs.showError(this, QCoreApplication::translate("tavi", "本周内容未能保存：") + reason);
     };
     weekNotes_.loadFailed = [this](const QString &reason) {
-        services_.dialogs.showError(this, QStringLiteral("本周内容未能读取：") + reason);
+        services_.dialogs.showError(this, QCoreApplication::translate("tavi", "本周内容未能读取：") + reason);
     };
     connect(&services_.store, &NotesStore::backupFailed, this, [this](const QString &reason) {
         if (!std::exchange(backupFailureShown_, true))
@@ -163,7 +165,7 @@ void MainWindow::toggleMaximised()
 
 void MainWindow::showHelp()
 {
-    services_.dialogs.showPage(this, QStringLiteral("帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
+    services_.dialogs.showPage(this, QCoreApplication::translate("tavi", "帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
 }
 
 void MainWindow::runReported(const std::function<void()> &command)
@@ -259,7 +261,7 @@ void MainWindow::showWeek(const WeekKey &week)
     // Another year than this one is shown with its year: "2025年12月".
     const QString month = QString::number(week.month());
     const bool otherYear = week.year() != services_.clock.today().year();
-    face_.monthLabel->setText(otherYear ? QStringLiteral("%1年%2月").arg(week.year()).arg(month) : month);
+    face_.monthLabel->setText(otherYear ? QCoreApplication::translate("tavi", "%1年%2月").arg(week.year()).arg(month) : month);
     face_.monthLabel->adjustSize();
     if (everShown_)
         showPanelPage();
@@ -284,13 +286,13 @@ bool MainWindow::mayLeaveShownWeek(const QString &question)
 void MainWindow::switchSlot(int slot)
 {
     saveWeek();
-    if (unsavedMayGo(kSwitchQuestion))
+    if (unsavedMayGo(switchQuestion()))
         showWeek(shown_->withSlot(slot));
 }
 
 void MainWindow::switchMonth(int month)
 {
-    if (mayLeaveShownWeek(kSwitchQuestion))
+    if (mayLeaveShownWeek(switchQuestion()))
         showWeek(shown_->withMonth(shown_->year(), month));
 }
 
@@ -302,7 +304,7 @@ void MainWindow::switchYear(int step)
 void MainWindow::showMonth(int year, int month)
 {
     const std::optional<WeekKey> week = WeekKey::of(year, month, shown_->slot());
-    if (week && mayLeaveShownWeek(kSwitchQuestion))
+    if (week && mayLeaveShownWeek(switchQuestion()))
         showWeek(*week);
 }
 
@@ -317,7 +319,7 @@ void MainWindow::openSearch()
     SearchDialog search([this](const QString &term) { return services_.store.search(term); }, services_.dialogs, this);
     const std::optional<SearchHit> hit = search.choose();
     const std::optional<WeekKey> week = hit ? WeekKey::of(hit->year, hit->month, hit->slot) : std::nullopt;
-    if (!week || !mayLeaveShownWeek(kSwitchQuestion))
+    if (!week || !mayLeaveShownWeek(switchQuestion()))
         return;
     showWeek(*week);
     // The day's box, with the match selected.
@@ -379,7 +381,7 @@ void MainWindow::openHistory()
     const std::optional<WeekVersion> chosen = history.choose();
     // Putting a version back changes the shown week like a switch does: the
     // boxes are stored first, or the user lets their unsaved edits go.
-    if (!chosen || !mayLeaveShownWeek(kSwitchQuestion))
+    if (!chosen || !mayLeaveShownWeek(switchQuestion()))
         return;
     services_.store.restore(chosen->id); // the state it replaces is kept as a version
     loadShownWeek();
@@ -433,7 +435,7 @@ void MainWindow::closeAndSave()
 {
     runReportingErrors(services_.dialogs, this, [this] {
         saveWeek();
-        if (!unsavedMayGo(kCloseQuestion))
+        if (!unsavedMayGo(closeQuestion()))
             return;
         windowBounds_ = boundsToKeep(windowBounds_, geometry(), services_.screen.reportsWindowPositions());
         saveWindowSettings(); // a failure is reported and the program goes on
@@ -466,7 +468,7 @@ void MainWindow::endSession()
 void MainWindow::exitProgram()
 {
     // Edits are stored as they are made; only a week whose saves failed makes this wait.
-    if (!mayLeaveShownWeek(kCloseQuestion))
+    if (!mayLeaveShownWeek(closeQuestion()))
         return;
     ending_ = true;
     services_.endProgram();

@@ -8,6 +8,7 @@
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -38,7 +39,7 @@ QPixmap datePicture()
     painter.setPen(QColor(0x5B, 0x7F, 0xB5));
     painter.drawRect(0, 0, 43, 14);
     painter.setFont(songFont(11));
-    painter.drawText(QRect(0, 0, 44, 15), Qt::AlignCenter, QStringLiteral("日期"));
+    painter.drawText(QRect(0, 0, 44, 15), Qt::AlignCenter, QCoreApplication::translate("tavi", "日期"));
     return picture;
 }
 
@@ -114,21 +115,21 @@ MainWindowFace::MainWindowFace(QWidget *window)
         button->setFont(songFont(16, true));
         // Tab reaches a slot, a click leaves the focus in the box being typed in.
         button->setFocusPolicy(Qt::TabFocus);
-        button->setAccessibleName(QStringLiteral("%1 周").arg(button->text()));
+        button->setAccessibleName(QCoreApplication::translate("tavi", "%1 周").arg(button->text()));
         new FocusFrame(button); // a flat button shows no focus of its own
         button->setGeometry(469 + 26 * (slot - 1), 55, 23, 22);
         weekButtons[slot - 1] = button;
     }
 
     monthLabel = textButton(window, "lblMonth", QString(), songFont(29, true), QPoint(635, 49));
-    monthLabel->setAccessibleName(QStringLiteral("月份"));
+    monthLabel->setAccessibleName(QCoreApplication::translate("tavi", "月份"));
     QPalette blue = monthLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     monthLabel->setPalette(blue);
     rightAnchored.emplace_back(monthLabel, QRect(635, 49, 0, 0));
 
-    optionsLabel = textButton(window, "lblSet", QStringLiteral("|  选项"), songFont(12), QPoint(746, 60));
-    optionsLabel->setAccessibleName(QStringLiteral("选项"));
+    optionsLabel = textButton(window, "lblSet", QCoreApplication::translate("tavi", "|  选项"), songFont(12), QPoint(746, 60));
+    optionsLabel->setAccessibleName(QCoreApplication::translate("tavi", "选项"));
     rightAnchored.emplace_back(optionsLabel, QRect(746, 60, 0, 0));
 
     auto *leftPanel = new QFrame(window);
@@ -136,24 +137,24 @@ MainWindowFace::MainWindowFace(QWidget *window)
     leftPanel->setGeometry(kLeftPanel);
     sidePanel = new SidePanel(leftPanel);
     sidePanel->setGeometry(1, 1, 300, 250);
-    addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", buttonPicture(QStringLiteral("添加桌面背景"), QSize(120, 28)),
-                                        QRect(1, 262, 120, 28), QStringLiteral("添加桌面背景"));
-    applyButton = pictureButton(window, "imgAppToDesk", buttonPicture(QStringLiteral("应用到桌面"), QSize(84, 29)),
-                                QRect(810, 49, 84, 29), QStringLiteral("应用到桌面"));
+    addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", buttonPicture(QCoreApplication::translate("tavi", "添加桌面背景"), QSize(120, 28)),
+                                        QRect(1, 262, 120, 28), QCoreApplication::translate("tavi", "添加桌面背景"));
+    applyButton = pictureButton(window, "imgAppToDesk", buttonPicture(QCoreApplication::translate("tavi", "应用到桌面"), QSize(84, 29)),
+                                QRect(810, 49, 84, 29), QCoreApplication::translate("tavi", "应用到桌面"));
     rightAnchored.emplace_back(applyButton, QRect(810, 49, 84, 29));
 
     tickButton = toolButton(window, "btnGou", QStringLiteral("√"), QRect(341, 55, 23, 22));
-    tickButton->setAccessibleName(QStringLiteral("打V"));
+    tickButton->setAccessibleName(QCoreApplication::translate("tavi", "打V"));
     crossButton = toolButton(window, "btnX", QStringLiteral("X"), QRect(365, 55, 23, 22));
-    crossButton->setAccessibleName(QStringLiteral("打X"));
+    crossButton->setAccessibleName(QCoreApplication::translate("tavi", "打X"));
     // The toolbar works on the day box being typed in, which keeps the focus: its keys are shortcuts.
-    dateButton = pictureButton(window, "imgDate", datePicture(), QRect(395, 59, 44, 15), QStringLiteral("插入日期"));
+    dateButton = pictureButton(window, "imgDate", datePicture(), QRect(395, 59, 44, 15), QCoreApplication::translate("tavi", "插入日期"));
     dateButton->setToolTip(dateButton->accessibleName());
     dateButton->setFocusPolicy(Qt::NoFocus);
-    colourButton = pictureButton(window, "imgRedColor", colourPicture(), QRect(441, 61, 20, 11), QStringLiteral("字体颜色"));
+    colourButton = pictureButton(window, "imgRedColor", colourPicture(), QRect(441, 61, 20, 11), QCoreApplication::translate("tavi", "字体颜色"));
     colourButton->setToolTip(colourButton->accessibleName());
     colourButton->setFocusPolicy(Qt::NoFocus);
-    clearButton = toolButton(window, "btnClearRdt", QStringLiteral("内容清空"), QRect(683, 55, 57, 22));
+    clearButton = toolButton(window, "btnClearRdt", QCoreApplication::translate("tavi", "内容清空"), QRect(683, 55, 57, 22));
     clearButton->setFont(songFont(12));
     rightAnchored.emplace_back(clearButton, QRect(683, 55, 57, 22));
 
@@ -165,7 +166,7 @@ MainWindowFace::MainWindowFace(QWidget *window)
     // minutes to lay out on the first show.
     memoBox = new RichEdit(rightPanel);
     memoBox->setObjectName(QStringLiteral("rdtMain"));
-    memoBox->setAccessibleName(QStringLiteral("备忘"));
+    memoBox->setAccessibleName(QCoreApplication::translate("tavi", "备忘"));
     memoBox->hide();
     pageContainer = new QWidget(rightPanel);
     pageContainer->setObjectName(QStringLiteral("pgcMain"));

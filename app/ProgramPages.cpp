@@ -4,6 +4,7 @@
 #include "notes/WeekDayName.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace tavi {
@@ -41,13 +42,12 @@ QString panelPageHtml(const QDate &today, int shownYear, int shownMonth)
     const int days = first.daysInMonth();
 
     QString html = QStringLiteral("<html><body style=\"font-size: 12px; color: %1;\">").arg(QLatin1String(kText));
-    html += QStringLiteral("<p style=\"margin: 0;\"><b><span style=\"font-size: 14px;\">%1年%2月</span></b></p>")
-                .arg(first.year())
-                .arg(first.month());
+    html += QStringLiteral("<p style=\"margin: 0;\"><b><span style=\"font-size: 14px;\">%1</span></b></p>")
+                .arg(QCoreApplication::translate("tavi", "%1年%2月").arg(first.year()).arg(first.month()));
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"margin-top: 2px;\">");
     html += QStringLiteral("<tr bgcolor=\"%1\">").arg(QLatin1String(kLight));
     for (int day = 1; day <= 7; ++day)
-        html += cell(QString(weekdayNumeral(day)), day >= 6, false);
+        html += cell(weekdayShortName(day), day >= 6, false);
     html += QStringLiteral("</tr>");
     for (int at = 0; at < lead + days; at += 7) {
         html += QStringLiteral("<tr>");
@@ -62,13 +62,14 @@ QString panelPageHtml(const QDate &today, int shownYear, int shownMonth)
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    html += QStringLiteral("<p style=\"margin: 3px 0 0 0;\"><font color=\"%1\">■</font> 今天：%2年%3月%4日(%5)</p>")
-                .arg(QLatin1String(kBlue))
-                .arg(today.year())
-                .arg(today.month())
-                .arg(today.day())
-                .arg(weekdayNumeral(today.dayOfWeek()));
-    html += QStringLiteral(
+    html += QStringLiteral("<p style=\"margin: 3px 0 0 0;\"><font color=\"%1\">■</font> %2</p>")
+                .arg(QLatin1String(kBlue),
+                     QCoreApplication::translate("tavi", "今天：%1年%2月%3日(%4)")
+                         .arg(today.year())
+                         .arg(today.month())
+                         .arg(today.day())
+                         .arg(weekdayShortName(today.dayOfWeek())));
+    html += QCoreApplication::translate("tavi",
         "<p style=\"margin: 5px 0 0 0;\"><b>小提示</b></p>"
         "<p style=\"margin: 0;\">· 日框右键：复制 粘贴 删除 剪切 打V 打X 撤销</p>"
         "<p style=\"margin: 0;\">· √ 打勾，X 打叉，日期 插入今天，红块 字的颜色</p>"
@@ -82,7 +83,7 @@ QString panelPageHtml(const QDate &today, int shownYear, int shownMonth)
 QString helpPageHtml(const QString &programFolder)
 {
     const QString folder = programFolder.toHtmlEscaped();
-    return QStringLiteral(R"(<html><body>
+    return QCoreApplication::translate("tavi", R"(<html><body>
 <h2>Tavi周记事本 帮助说明</h2>
 <p>版本 %1。一周一页：周一到周五各一个日框，周六和周日合为一个（灰色的那格）。写下的内容随写随存，不需要保存。</p>
 
@@ -196,7 +197,7 @@ void giveFeedback(Dialogs &dialogs, QWidget *owner, const QString &issuesPage)
         dialogs.openUrl(QUrl(issuesPage));
         return;
     }
-    dialogs.showMessage(owner, QStringLiteral("欢迎告诉我们问题和建议。请写明：\n"
+    dialogs.showMessage(owner, QCoreApplication::translate("tavi", "欢迎告诉我们问题和建议。请写明：\n"
                                               "1. 程序版本：Tavi周记事本 %1\n"
                                               "2. 你的系统和桌面，例如 Debian 12、GNOME\n"
                                               "3. 做了哪些步骤，看到了什么，本来希望看到什么（有提示时请照抄原文）\n"

@@ -2,6 +2,7 @@
 
 #include "widgets/FocusFrame.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,7 +25,7 @@ SidePanel::SidePanel(QWidget *parent) : QWidget(parent), pmEmpty_(new QMenu(this
     // Tab reaches the page, so that a screen reader reads it; a click leaves
     // the focus in the day box being typed in.
     webLink_->setFocusPolicy(Qt::TabFocus);
-    webLink_->setAccessibleName(QStringLiteral("日历和提示"));
+    webLink_->setAccessibleName(QCoreApplication::translate("tavi", "日历和提示"));
     new FocusFrame(webLink_);
     QFont song(QStringLiteral("宋体"));
     song.setPixelSize(12);

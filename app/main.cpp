@@ -1,3 +1,4 @@
+#include "app/Language.h"
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/EndSignals.h"
@@ -45,7 +46,9 @@ int main(int argc, char **argv)
     const QString title = QString::fromUtf16(tavi::kApplicationTitle);
     tavi::QtDialogs dialogs(title);
     TaviApplication app(argc, argv, dialogs);
-    QApplication::setApplicationName(title);
+    QApplication::setApplicationName(title); // the program's identity: never translated
+    tavi::useUserLanguage(QLocale::system(), tavi::programFilesFolder());
+    dialogs.setApplicationTitle(tavi::applicationTitleText());
     // Lets Wayland docks match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavi.WeekNotes"));
 

@@ -6,6 +6,7 @@
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -58,7 +59,7 @@ void SkinnedDialog::addClosePictures(QWidget *face, const QSize &size)
         if (state == 0) {
             auto *key = new LabelButton(this);
             key->setPixmap(face);
-            key->setAccessibleName(QStringLiteral("关闭"));
+            key->setAccessibleName(QCoreApplication::translate("tavi", "关闭"));
             connect(key, &LabelButton::clicked, this, &SkinnedDialog::reject);
             picture = key;
         } else {
@@ -68,7 +69,7 @@ void SkinnedDialog::addClosePictures(QWidget *face, const QSize &size)
         }
         picture->setObjectName(QLatin1String(names[state]));
         picture->setGeometry(width() - size.width(), 0, size.width(), size.height());
-        picture->setToolTip(QStringLiteral("关闭"));
+        picture->setToolTip(QCoreApplication::translate("tavi", "关闭"));
         closePictures_[std::size_t(state)] = picture;
     }
     closePictures_[0]->setMouseTracking(true);

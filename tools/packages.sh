@@ -5,6 +5,7 @@ TAVI_BUILD_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libsodium-dev mdbtools-dev
   fonts-arphic-uming fonts-dejavu-core
   librsvg2-bin
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
 )
 TAVI_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,6 +8,10 @@
 #   the keyboard scenario: type into Wednesday, slot C, next month and back,
 #   find the text and open it, export, apply, the backgrounds, history and
 #   password windows, and the login window at the next start.
+# usage: accessibility.py --language FOLDER
+#   Started with LANG=en_US.UTF-8 the main window's texts are English, with
+#   zh_CN.UTF-8 and C.UTF-8 exactly the Chinese ones; the English
+#   translation leaves no text untranslated.
 # usage: accessibility.py --census FOLDER
 #   Only counts the named and unnamed actionable nodes of the main window and
 #   of each window it opens, opened by the mouse at their design places, so
@@ -202,8 +206,9 @@ def box(day):
     return next(n for n in walk(main) if n.name == day and n.getState().contains(pyatspi.STATE_EDITABLE))
 
 
-def start(folder):
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+def start(folder, language="C.UTF-8"):
+    env = {name: value for name, value in os.environ.items() if not name.startswith("LC_") and name != "LANGUAGE"}
+    env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG=language)
     program = subprocess.Popen([os.path.join(folder, "tavi")], env=env, stderr=subprocess.DEVNULL)
     wait_for("the program on the accessibility bus", application, 20)
     return program
@@ -370,6 +375,46 @@ def scenario(folder, cli):
             fail("the exported file lacks the text")
 
 
+CHINESE_TEXTS = set(MAIN_CONTROLS) | {MAIN, "|  选项", "周 一", "周 二", "周 三", "周 四", "周 五", "周 六/日"}
+ENGLISH_TEXTS = {
+    "Tavi Desktop Notes", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday/Sunday",
+    "Week A", "Week E", "Month", "Options", "|  Options", "Apply", "Add background", "Close", "Minimise", "Maximise",
+    "Tick", "Cross", "Insert date", "Text colour", "Clear", "Calendar and tips",
+}
+
+
+def texts_of(root):
+    texts = set()
+    for node in walk(root):
+        texts.update(text for text in (node.name, node.description) if text)
+    return texts
+
+
+def language(folder):
+    import re
+    import xml.etree.ElementTree as ET
+    ts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "translations", "tavi_en.ts")
+    unfinished = [m.find("source").text for m in ET.parse(ts).iter("message")
+                  if m.find("translation").get("type") == "unfinished" or not m.find("translation").text]
+    if unfinished:
+        fail(f"{len(unfinished)} texts without an English translation, the first: {unfinished[0]}")
+    for lang, expected, title in (("en_US.UTF-8", ENGLISH_TEXTS, "Tavi Desktop Notes"),
+                                  ("zh_CN.UTF-8", CHINESE_TEXTS, MAIN), ("C.UTF-8", CHINESE_TEXTS, MAIN)):
+        program = start(folder, lang)
+        main = wait_for(f"the main window under {lang}", lambda: window(title), 20)
+        if main:
+            time.sleep(0.5)
+            texts = texts_of(main)
+            for text in sorted(expected - texts):
+                fail(f"{lang}: no \"{text}\" in the window")
+            chinese = sorted(t for t in texts if re.search(r"[\u4e00-\u9fff]", t))
+            if lang.startswith("en") and chinese:
+                fail(f"{lang}: Chinese texts left: {chinese}")
+            print(f"{lang}: {len(texts)} texts in the main window, {len(chinese)} of them Chinese")
+        program.terminate()
+        program.wait(10)
+
+
 def census_only(folder):
     program = start(folder)
     focus_main()
@@ -397,8 +442,11 @@ if __name__ == "__main__":
     if sys.argv[1] == "--census":
         census_only(sys.argv[2])
         sys.exit(0)
-    scenario(sys.argv[1], sys.argv[2])
+    if sys.argv[1] == "--language":
+        language(sys.argv[2])
+    else:
+        scenario(sys.argv[1], sys.argv[2])
     if failures:
         print(f"{len(failures)} failures")
         sys.exit(1)
-    print("accessibility checks passed")
+    print("checks passed")

@@ -76,7 +76,7 @@ install_into "$folder"
 
 # The program folder.
 for exe in tavi tavi-cli; do [ -x "$folder/$exe" ] || fail "no executable $exe"; done
-for file in Data/UserData.db source/DeskTopBG/A1.bmp assets/fonts.conf; do
+for file in Data/UserData.db source/DeskTopBG/A1.bmp assets/fonts.conf assets/tavi_en.qm; do
   [ -s "$folder/$file" ] || fail "no $file"
 done
 "$folder/tavi-cli" week --folder "$folder" --slot A --month 1 >/dev/null ||

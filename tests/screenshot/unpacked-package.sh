@@ -24,6 +24,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 [ -s "$root/usr/share/tavi/fonts.conf" ] || fail "no usr/share/tavi/fonts.conf in the package"
+[ -s "$root/usr/share/tavi/tavi_en.qm" ] || fail "no usr/share/tavi/tavi_en.qm (the English translation) in the package"
 touch "$tmp/unpacked"
 export HOME=$tmp/home QT_QPA_PLATFORM=xcb
 mkdir "$HOME"
