@@ -809,5 +809,105 @@ Replace it?</translation>
         <source>星期六</source>
         <translation>Saturday</translation>
     </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>Cannot make the folder %1</translation>
+    </message>
+    <message>
+        <source>今天的备份 %1 没有通过检查，已删除：%2</source>
+        <translation>Today&apos;s backup %1 failed its check and was deleted: %2</translation>
+    </message>
+    <message>
+        <source>无法保存备份 %1</source>
+        <translation>Cannot save the backup %1</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件 %1</source>
+        <translation>Cannot open the database file %1</translation>
+    </message>
+    <message>
+        <source>数据库文件只能读取，不能写入：%1</source>
+        <translation>The database file can be read but not written: %1</translation>
+    </message>
+    <message>
+        <source>没有 %1 的备份</source>
+        <translation>There is no backup of %1</translation>
+    </message>
+    <message>
+        <source>备份 %1 没有通过检查：%2</source>
+        <translation>The backup %1 failed its check: %2</translation>
+    </message>
+    <message>
+        <source>无法删除 %1</source>
+        <translation>Cannot delete %1</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>读写磁盘时出错</source>
+        <translation>The disk could not be read or written</translation>
+    </message>
+    <message>
+        <source>数据库正被另一个程序使用</source>
+        <translation>Another program is using the database</translation>
+    </message>
+    <message>
+        <source>数据库文件不可写</source>
+        <translation>The database file cannot be written</translation>
+    </message>
+    <message>
+        <source>数据库文件已损坏</source>
+        <translation>The database file is damaged</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>Cannot open the database file</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>数据库文件已被移走或替换</source>
+        <translation>The database file has been moved or replaced</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：它是另一个用户的链接</source>
+        <translation>Cannot write the file %1: it is another user&apos;s link</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：文件属于另一个用户</source>
+        <translation>Cannot write the file %1: it belongs to another user</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法删除文件 %1：%2</source>
+        <translation>Cannot delete the file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot make the folder %1</translation>
+    </message>
+    <message>
+        <source>找不到文件 %1</source>
+        <translation>Cannot find the file %1</translation>
+    </message>
+    <message>
+        <source>文件 %1 不完整</source>
+        <translation>The file %1 is incomplete</translation>
+    </message>
 </context>
 </TS>
