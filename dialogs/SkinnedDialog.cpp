@@ -105,6 +105,18 @@ void SkinnedDialog::placeButtonRow(std::initializer_list<QPushButton *> buttons,
 
 void SkinnedDialog::showEvent(QShowEvent *event)
 {
+    if (closePictures_[0] && !focusWidget()) {
+        // The close button is made before the window's own controls, yet the
+        // window opens with the focus on its first control, as it always did;
+        // Tab reaches the close button after the last one.
+        for (QWidget *next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+            if (next != closePictures_[0] && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled()
+                && !next->isHidden()) {
+                next->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
     if (centreOn_.isValid())
         move(centreOn_.center() - QPoint(width() / 2, height() / 2));
     else
