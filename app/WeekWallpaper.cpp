@@ -1,6 +1,6 @@
 #include "app/WeekWallpaper.h"
 
-#include "app/Language.h"
+#include "platform/Language.h"
 
 #include "app/MainWindow.h"
 #include "backgrounds/BackgroundList.h"

@@ -1,4 +1,4 @@
-#include "app/Language.h"
+#include "platform/Language.h"
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/EndSignals.h"

@@ -1,5 +1,5 @@
 // The English translation: used for English alone, and every other language keeps the Chinese texts.
-#include "app/Language.h"
+#include "platform/Language.h"
 #include "app/MainWindow.h"
 #include "notes/WeekDayName.h"
 #include "notes/WeekExport.h"

@@ -6,6 +6,9 @@
 # without --folder. Nothing may be written below the root.
 # usage: unpacked-package.sh DEB
 set -euo pipefail
+# The program's own Chinese texts (its window's name), whatever the tester's language.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 if [ -z "${TAVI_UNDER_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "missing xvfb-run"; exit 1; }
   TAVI_UNDER_XVFB=1 exec xvfb-run -a -n 190 -e /dev/stderr -s "-screen 0 1280x800x24 -noreset" bash "$0" "$@"
