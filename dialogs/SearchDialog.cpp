@@ -100,6 +100,8 @@ void SearchDialog::refresh()
         item->setData(BeforeRole, excerpt.before);
         item->setData(MatchRole, excerpt.match);
         item->setData(AfterRole, excerpt.after);
+        // A screen reader reads the row as drawn: the place, then the words around the match.
+        item->setData(Qt::AccessibleTextRole, hitPlace(hit) + QStringLiteral("  ") + excerpt.before + excerpt.match + excerpt.after);
     }
     if (!hits_.empty())
         results_->setCurrentRow(0);

@@ -272,6 +272,8 @@ def scenario(folder, cli):
         type_text(TYPED[:8])
         wait_for("a result", lambda: any(n.getRole() == pyatspi.ROLE_LIST_ITEM for n in walk(window("查找"))))
         census(window("查找"), "search window with a result", {})
+        if not any(TYPED[:8] in n.name for n in walk(window("查找")) if n.getRole() == pyatspi.ROLE_LIST_ITEM):
+            fail("the result does not read the words found")
         key("Return")
     focus_main()
     wait_for("Wednesday of slot A shown with the focus", lambda: focused() is not None and focused().name == "周三"
