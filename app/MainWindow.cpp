@@ -257,6 +257,8 @@ void MainWindow::showWeek(const WeekKey &week)
         QPalette pal = face_.weekButtons[slot - 1]->palette();
         pal.setColor(QPalette::ButtonText, slot == week.slot() ? QColor(255, 0, 0) : QColor(0, 0, 0));
         face_.weekButtons[slot - 1]->setPalette(pal);
+        // What the red letter tells the eye, told to screen readers.
+        face_.weekButtons[slot - 1]->setAccessibleDescription(slot == week.slot() ? QCoreApplication::translate("tavi", "正在显示") : QString());
     }
     // Another year than this one is shown with its year: "2025年12月".
     const QString month = QString::number(week.month());

@@ -909,5 +909,9 @@ Replace it?</translation>
         <source>文件 %1 不完整</source>
         <translation>The file %1 is incomplete</translation>
     </message>
+    <message>
+        <source>正在显示</source>
+        <translation>shown</translation>
+    </message>
 </context>
 </TS>

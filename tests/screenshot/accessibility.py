@@ -261,6 +261,8 @@ def scenario(folder, cli):
     month = month_shown()
     key("alt+3")
     wait_for("slot C's empty Wednesday", lambda: text_of(box("周三")) == "")
+    wait_for("slot C told as the one shown",
+             lambda: [n.name for n in walk(window(MAIN)) if n.description == "正在显示"] == ["C 周"])
     key("ctrl+Next")
     wait_for("the next month", lambda: month_shown() != month)
     key("ctrl+Prior")
