@@ -38,6 +38,7 @@ const Key kKeys[] = {
     {KeyCommand::Options, QKeySequence(Qt::Key_F10), QT_TRANSLATE_NOOP("tavi", "F10：打开选项菜单")},
     {KeyCommand::InsertDate, QKeySequence(Qt::CTRL | Qt::Key_Semicolon), QT_TRANSLATE_NOOP("tavi", "Ctrl+;：插入日期")},
     {KeyCommand::TextColour, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QT_TRANSLATE_NOOP("tavi", "Ctrl+Shift+C：字体颜色")},
+    {KeyCommand::ClearWeek, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), QT_TRANSLATE_NOOP("tavi", "Ctrl+Shift+Delete：内容清空")},
     {KeyCommand::DayBoxMenu, QKeySequence(Qt::SHIFT | Qt::Key_F10), QT_TRANSLATE_NOOP("tavi", "Shift+F10 或菜单键：日框的右键菜单（打V、打X、撤销……）")},
 };
 
@@ -80,6 +81,7 @@ void run(MainWindow &window, KeyCommand command)
     case KeyCommand::Options: window.openOptionsMenu(); return;
     case KeyCommand::InsertDate: window.editing().stampDate(); return;
     case KeyCommand::TextColour: window.editing().chooseColour(&window); return;
+    case KeyCommand::ClearWeek: window.editing().clearWeek(); return;
     case KeyCommand::DayBoxMenu: openDayBoxMenu(window); return;
     }
 }

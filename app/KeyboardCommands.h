@@ -13,7 +13,7 @@ enum class KeyCommand {
     SlotA, SlotB, SlotC, SlotD, SlotE,
     PreviousMonth, NextMonth, Today,
     Apply, Export, History, Search, Help, Options,
-    InsertDate, TextColour, DayBoxMenu,
+    InsertDate, TextColour, ClearWeek, DayBoxMenu,
 };
 
 // The keys of a command, as the menus show them.

@@ -913,5 +913,9 @@ Replace it?</translation>
         <source>正在显示</source>
         <translation>shown</translation>
     </message>
+    <message>
+        <source>Ctrl+Shift+Delete：内容清空</source>
+        <translation>Ctrl+Shift+Delete: Clear</translation>
+    </message>
 </context>
 </TS>

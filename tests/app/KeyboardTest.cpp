@@ -21,7 +21,7 @@ constexpr KeyCommand kAllCommands[] = {
     KeyCommand::SlotA,  KeyCommand::SlotB,   KeyCommand::SlotC,   KeyCommand::SlotD,      KeyCommand::SlotE,
     KeyCommand::PreviousMonth, KeyCommand::NextMonth, KeyCommand::Today, KeyCommand::Apply, KeyCommand::Export,
     KeyCommand::History, KeyCommand::Search, KeyCommand::Help, KeyCommand::Options, KeyCommand::InsertDate,
-    KeyCommand::TextColour, KeyCommand::DayBoxMenu,
+    KeyCommand::TextColour, KeyCommand::ClearWeek, KeyCommand::DayBoxMenu,
 };
 
 // Whether the box would keep the key for its own editing (then the window's shortcut never runs).
@@ -81,6 +81,7 @@ TEST_F(KeyboardTest, KeysTypedInADayBoxRunTheirCommands)
         {KeyCommand::Apply, {}, [&] { return dialogs.modalWindows.size() == 3 && dialogs.modalWindows.back() == static_cast<QDialog *>(&window->applyQuestion()); }},
         {KeyCommand::InsertDate, {}, [&] { return box(3)->toPlainText().contains(QStringLiteral("2010.06.01")); }},
         {KeyCommand::TextColour, {}, [&] { return dialogs.colourDialogsOpenedOn.size() == 1; }},
+        {KeyCommand::ClearWeek, {}, [&] { return box(3)->toPlainText().isEmpty(); }},
         {KeyCommand::Options, {}, [&] { return window->optionsMenu()->isVisible(); }},
         {KeyCommand::DayBoxMenu, {}, [&] { return window->dayBoxMenu()->isVisible(); }},
     };
