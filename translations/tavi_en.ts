@@ -464,7 +464,7 @@ Untick it to stop.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Maximise&lt;/b&gt;: the window fills the screen (leaving room for the taskbar); again, and it is 906×540 in the middle of the screen.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Close&lt;/b&gt;: stores this week, the window&apos;s place and size, the page and the month, then ends. The next start comes back here.&lt;/li&gt;
 &lt;/ul&gt;
-&lt;p&gt;Drag the window by any empty part of it; drag its edges to resize it.&lt;/p&gt;
+&lt;p&gt;Drag the window by any empty spot; drag its edges to resize it.&lt;/p&gt;
 
 &lt;h3&gt;Keyboard&lt;/h3&gt;
 &lt;p&gt;Everything works without the mouse. Tab goes through the day boxes from Monday to Saturday/Sunday, then A–E, the month, Options, Apply, the small calendar, Add background and the buttons at the top right;
