@@ -341,7 +341,8 @@ def scenario(folder, cli):
     focus_main()
     key("F10", "Up", "Return")
     try:
-        program.wait(10)
+        if program.wait(10) != 0:
+            fail(f"退出程序 ended the program with status {program.returncode}")
     except subprocess.TimeoutExpired:
         fail("退出程序 did not end the program")
         program.kill()
