@@ -18,7 +18,8 @@ namespace tavi {
 // The close, minimise and maximise pictures of the frameless window, each in
 // its normal, highlight and down picture, following the mouse as the state
 // table (applyChromeEvent) says. A click on a button's highlight or down
-// picture runs its action.
+// picture runs its action. The normal pictures are buttons that Tab reaches
+// and screen readers name ("关闭", "最小化", "最大化").
 class CaptionButtons : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
 private:
     ChromePictures pictures_;
     // close, minimise and maximise: normal, highlight and down pictures each
-    std::array<std::array<QLabel *, 3>, 3> labels_{};
+    std::array<std::array<QWidget *, 3>, 3> labels_{};
 };
 
 } // namespace tavi

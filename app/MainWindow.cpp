@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CaptionButtons.h"
+#include "app/KeyboardCommands.h"
 #include "app/MainWindowMenus.h"
 #include "app/ProgramPages.h"
 #include "app/SidePanel.h"
@@ -20,23 +21,25 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "widgets/EventHook.h"
+#include "widgets/LabelButton.h"
 #include "widgets/RichEdit.h"
 #include "widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextCursor>
 
 namespace tavi {
 namespace {
 
-const QString kCloseQuestion = QStringLiteral("本周内容未能保存，退出后将会丢失。\n仍要退出吗？");
-const QString kSwitchQuestion = QStringLiteral("本周内容未能保存，切换后将会丢失。\n仍要切换吗？");
+// Asked when they are needed: the user's language is known by then.
+QString closeQuestion() { return QCoreApplication::translate("tavi", "本周内容未能保存，退出后将会丢失。\n仍要退出吗？"); }
+QString switchQuestion() { return QCoreApplication::translate("tavi", "本周内容未能保存，切换后将会丢失。\n仍要切换吗？"); }
 
 } // namespace
 
@@ -44,11 +47,11 @@ const char16_t *const kApplicationTitle = u"Tavi周记事本";
 
 QString dateLabelText(const QDate &date)
 {
-    return QStringLiteral("今天是 %1年%2月%3日(%4)")
+    return QCoreApplication::translate("tavi", "今天是 %1年%2月%3日(%4)")
         .arg(date.year())
         .arg(date.month())
         .arg(date.day())
-        .arg(weekdayNumeral(date.dayOfWeek()));
+        .arg(weekdayShortName(date.dayOfWeek()));
 }
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
@@ -57,17 +60,17 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
                  [this] { return services_.screen.monitors(); },
                  [this](std::function<void()> redraw) { runReportingErrors(services_.dialogs, this, redraw); })
 {
-    setWindowTitle(QStringLiteral("Tavi桌面记事"));
+    setWindowTitle(QCoreApplication::translate("tavi", "Tavi桌面记事"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     caption_ = new CaptionButtons(this,
                                   {reported([this] { closeAndSave(); }), reported([this] { minimise(); }),
                                    reported([this] { toggleMaximised(); })},
                                   face_.rightAnchored);
     weekNotes_.saveFailed = [this](const QString &reason) {
-        services_.dialogs.showError(this, QStringLiteral("本周内容未能保存：") + reason);
+        services_.dialogs.showError(this, QCoreApplication::translate("tavi", "本周内容未能保存：") + reason);
     };
     weekNotes_.loadFailed = [this](const QString &reason) {
-        services_.dialogs.showError(this, QStringLiteral("本周内容未能读取：") + reason);
+        services_.dialogs.showError(this, QCoreApplication::translate("tavi", "本周内容未能读取：") + reason);
     };
     connect(&services_.store, &NotesStore::backupFailed, this, [this](const QString &reason) {
         if (!std::exchange(backupFailureShown_, true))
@@ -90,9 +93,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     dayBoxMenu_ = makeDayBoxMenu(this, *editing_, [this](std::function<void()> action) { return reported(std::move(action)); });
     face_.weekPage->setContextMenu(dayBoxMenu_);
     face_.memoBox->setContextMenu(dayBoxMenu_);
-    // Ctrl+F finds, wherever the focus is in the window.
-    auto *find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, reported([this] { openSearch(); }));
+    installKeyboardCommands(*this);
     resize(kDesignSize);
 }
 
@@ -103,14 +104,14 @@ void MainWindow::connectFace()
     onEvent(face_.background, QEvent::MouseMove, [this] { caption_->apply(ChromeEvent::MouseOverBackground); });
     for (int slot = 1; slot <= 5; ++slot)
         connect(face_.weekButtons[slot - 1], &QPushButton::clicked, this, reported([this, slot] { switchSlot(slot); }));
-    onClick(face_.monthLabel, reported([this] { openMonthMenu(); }));
-    onClick(face_.optionsLabel, reported([this] { openOptionsMenu(); }));
-    onClick(face_.addBackgroundButton, reported([this] { openBackgrounds(); }));
-    onClick(face_.applyButton, reported([this] { applyToDesktop(); }));
+    connect(face_.monthLabel, &LabelButton::clicked, this, reported([this] { openMonthMenu(); }));
+    connect(face_.optionsLabel, &LabelButton::clicked, this, reported([this] { openOptionsMenu(); }));
+    connect(face_.addBackgroundButton, &LabelButton::clicked, this, reported([this] { openBackgrounds(); }));
+    connect(face_.applyButton, &LabelButton::clicked, this, reported([this] { applyToDesktop(); }));
     connect(face_.tickButton, &QPushButton::clicked, this, reported([this] { editing_->tick(); }));
     connect(face_.crossButton, &QPushButton::clicked, this, reported([this] { editing_->cross(); }));
-    onClick(face_.dateButton, reported([this] { editing_->stampDate(); }));
-    onClick(face_.colourButton, reported([this] { editing_->chooseColour(this); }));
+    connect(face_.dateButton, &LabelButton::clicked, this, reported([this] { editing_->stampDate(); }));
+    connect(face_.colourButton, &LabelButton::clicked, this, reported([this] { editing_->chooseColour(this); }));
     connect(face_.clearButton, &QPushButton::clicked, this, reported([this] { editing_->clearWeek(); }));
     connect(face_.weekPage, &WeekPage::edited, this, reported([this] { dayBoxChanged(); }));
 }
@@ -129,13 +130,10 @@ QMenu *MainWindow::monthMenu()
 QMenu *MainWindow::optionsMenu()
 {
     if (!optionsMenu_) {
-        const auto help = [this] {
-            services_.dialogs.showPage(this, QStringLiteral("帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
-        };
         optionsMenu_ = makeOptionsMenu(this,
                                        {[this] { exportWeek(); }, [this] { openSearch(); }, [this] { openHistory(); },
                                         [this] { openPasswordSettings(); },
-                                        [this](bool on) { setAutoWallpaper(on); }, help,
+                                        [this](bool on) { setAutoWallpaper(on); }, [this] { showHelp(); },
                                         [this] { giveFeedback(services_.dialogs, this, issuesPage()); },
                                         [this] { exitProgram(); }, [this] { sync_->openWindow(); }},
                                        [this](std::function<void()> action) { return reported(std::move(action)); },
@@ -149,9 +147,9 @@ const ChromePictures &MainWindow::captionPictures() const
     return caption_->pictures();
 }
 
-QLabel *MainWindow::captionPicture(const char *name) const
+QWidget *MainWindow::captionPicture(const char *name) const
 {
-    return findChild<QLabel *>(QLatin1String(name));
+    return findChild<QWidget *>(QLatin1String(name));
 }
 
 void MainWindow::minimise()
@@ -172,6 +170,16 @@ void MainWindow::toggleMaximised()
         return;
     }
     setGeometry(maximiseToggle(geometry(), services_.screen.geometry()));
+}
+
+void MainWindow::showHelp()
+{
+    services_.dialogs.showPage(this, QCoreApplication::translate("tavi", "帮助说明 - Tavi周记事本"), helpPageHtml(services_.programFolder));
+}
+
+void MainWindow::runReported(const std::function<void()> &command)
+{
+    runReportingErrors(services_.dialogs, this, command);
 }
 
 std::function<void()> MainWindow::reported(std::function<void()> handler)
@@ -259,11 +267,13 @@ void MainWindow::showWeek(const WeekKey &week)
         QPalette pal = face_.weekButtons[slot - 1]->palette();
         pal.setColor(QPalette::ButtonText, slot == week.slot() ? QColor(255, 0, 0) : QColor(0, 0, 0));
         face_.weekButtons[slot - 1]->setPalette(pal);
+        // What the red letter tells the eye, told to screen readers.
+        face_.weekButtons[slot - 1]->setAccessibleDescription(slot == week.slot() ? QCoreApplication::translate("tavi", "正在显示") : QString());
     }
     // Another year than this one is shown with its year: "2025年12月".
     const QString month = QString::number(week.month());
     const bool otherYear = week.year() != services_.clock.today().year();
-    face_.monthLabel->setText(otherYear ? QStringLiteral("%1年%2月").arg(week.year()).arg(month) : month);
+    face_.monthLabel->setText(otherYear ? QCoreApplication::translate("tavi", "%1年%2月").arg(week.year()).arg(month) : month);
     face_.monthLabel->adjustSize();
     if (everShown_)
         showPanelPage();
@@ -288,28 +298,32 @@ bool MainWindow::mayLeaveShownWeek(const QString &question)
 void MainWindow::switchSlot(int slot)
 {
     saveWeek();
-    if (unsavedMayGo(kSwitchQuestion))
+    if (unsavedMayGo(switchQuestion()))
         showWeek(shown_->withSlot(slot));
 }
 
 void MainWindow::switchMonth(int month)
 {
-    if (mayLeaveShownWeek(kSwitchQuestion))
+    if (mayLeaveShownWeek(switchQuestion()))
         showWeek(shown_->withMonth(shown_->year(), month));
 }
 
 void MainWindow::switchYear(int step)
 {
-    const std::optional<WeekKey> week = WeekKey::of(shown_->year() + step, shown_->month(), shown_->slot());
-    if (week && mayLeaveShownWeek(kSwitchQuestion))
+    showMonth(shown_->year() + step, shown_->month());
+}
+
+void MainWindow::showMonth(int year, int month)
+{
+    const std::optional<WeekKey> week = WeekKey::of(year, month, shown_->slot());
+    if (week && mayLeaveShownWeek(switchQuestion()))
         showWeek(*week);
 }
 
 void MainWindow::showToday()
 {
     const QDate today = services_.clock.today();
-    if (mayLeaveShownWeek(kSwitchQuestion))
-        showWeek(shown_->withMonth(today.year(), today.month()));
+    showMonth(today.year(), today.month());
 }
 
 void MainWindow::openSearch()
@@ -317,7 +331,7 @@ void MainWindow::openSearch()
     SearchDialog search([this](const QString &term) { return services_.store.search(term); }, services_.dialogs, this);
     const std::optional<SearchHit> hit = search.choose();
     const std::optional<WeekKey> week = hit ? WeekKey::of(hit->year, hit->month, hit->slot) : std::nullopt;
-    if (!week || !mayLeaveShownWeek(kSwitchQuestion))
+    if (!week || !mayLeaveShownWeek(switchQuestion()))
         return;
     showWeek(*week);
     // The day's box, with the match selected.
@@ -379,7 +393,7 @@ void MainWindow::openHistory()
     const std::optional<WeekVersion> chosen = history.choose();
     // Putting a version back changes the shown week like a switch does: the
     // boxes are stored first, or the user lets their unsaved edits go.
-    if (!chosen || !mayLeaveShownWeek(kSwitchQuestion))
+    if (!chosen || !mayLeaveShownWeek(switchQuestion()))
         return;
     services_.store.restore(chosen->id); // the state it replaces is kept as a version
     loadShownWeek();
@@ -433,7 +447,7 @@ void MainWindow::closeAndSave()
 {
     runReportingErrors(services_.dialogs, this, [this] {
         saveWeek();
-        if (!unsavedMayGo(kCloseQuestion))
+        if (!unsavedMayGo(closeQuestion()))
             return;
         windowBounds_ = boundsToKeep(windowBounds_, geometry(), services_.screen.reportsWindowPositions());
         saveWindowSettings(); // a failure is reported and the program goes on
@@ -466,7 +480,7 @@ void MainWindow::endSession()
 void MainWindow::exitProgram()
 {
     // Edits are stored as they are made; only a week whose saves failed makes this wait.
-    if (!mayLeaveShownWeek(kCloseQuestion))
+    if (!mayLeaveShownWeek(closeQuestion()))
         return;
     ending_ = true;
     services_.endProgram();

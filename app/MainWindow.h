@@ -11,6 +11,7 @@
 #include "notes/WeekNotes.h"
 #include "platform/FolderPaths.h"
 #include "wallpaper/ApplyToDesktop.h"
+#include "widgets/LabelButton.h"
 
 #include <QDate>
 #include <QWidget>
@@ -107,11 +108,17 @@ public:
     void switchMonth(int month);
     // "上一年", "下一年" (step -1, 1) and "今天" in the month menu.
     void switchYear(int step);
+    // Any month of any year the notes reach, on the shown slot.
+    void showMonth(int year, int month);
     void showToday();
     // "查找…" and Ctrl+F: the search window; the day chosen is shown, its match selected.
     void openSearch();
     void openMonthMenu();
     void openOptionsMenu();
+    // "帮助说明": the program's help page beside the window.
+    void showHelp();
+    // Runs a command as the window's own handlers do: what it throws goes to the error report.
+    void runReported(const std::function<void()> &command);
     // "内容导出": the shown week into a text file.
     void exportWeek();
     // "登陆密码": the password settings window.
@@ -143,27 +150,28 @@ public:
     // Reads the background list file again (see BackgroundList::load).
     void loadBackgroundList(bool changed);
     const ChromePictures &captionPictures() const;
-    QLabel *captionPicture(const char *name) const;
+    QWidget *captionPicture(const char *name) const;
     QLabel *background() const { return face_.background; }
     SidePanel *sidePanel() const { return face_.sidePanel; }
     const std::array<RichEdit *, kDayBoxCount> &dayBoxes() const { return face_.weekPage->boxes(); }
     QPushButton *weekButton(int slot) const { return face_.weekButtons[slot - 1]; }
-    QLabel *monthLabel() const { return face_.monthLabel; }
+    LabelButton *monthLabel() const { return face_.monthLabel; }
     QMenu *monthMenu();
     QLabel *dateLabel() const { return face_.dateLabel; }
     WeekPage *weekPage() const { return face_.weekPage; }
     RichEdit *memoBox() const { return face_.memoBox; }
     QMenu *optionsMenu();
     SyncController &sync() { return *sync_; }
+    LabelButton *optionsButton() const { return face_.optionsLabel; }
     QMenu *dayBoxMenu() const { return dayBoxMenu_; }
     EditingCommands &editing() { return *editing_; }
     QPushButton *tickButton() const { return face_.tickButton; }
     QPushButton *crossButton() const { return face_.crossButton; }
     QPushButton *clearButton() const { return face_.clearButton; }
-    QLabel *dateButton() const { return face_.dateButton; }
-    QLabel *colourButton() const { return face_.colourButton; }
-    QLabel *addBackgroundButton() const { return face_.addBackgroundButton; }
-    QLabel *applyButton() const { return face_.applyButton; }
+    LabelButton *dateButton() const { return face_.dateButton; }
+    LabelButton *colourButton() const { return face_.colourButton; }
+    LabelButton *addBackgroundButton() const { return face_.addBackgroundButton; }
+    LabelButton *applyButton() const { return face_.applyButton; }
     // The windows it opens, made on first use.
     BackgroundsDialog &backgroundsDialog();
     ApplyQuestionDialog &applyQuestion();

@@ -3,9 +3,12 @@
 #include "app/SidePanel.h"
 #include "editing/WeekPage.h"
 #include "widgets/RichEdit.h"
+#include "widgets/FocusFrame.h"
+#include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -36,7 +39,7 @@ QImage datePicture(qreal scale)
     painter.setPen(QColor(0x5B, 0x7F, 0xB5));
     painter.drawRect(0, 0, 43, 14);
     painter.setFont(songFont(11));
-    painter.drawText(QRect(0, 0, 44, 15), Qt::AlignCenter, QStringLiteral("日期"));
+    painter.drawText(QRect(0, 0, 44, 15), Qt::AlignCenter, QCoreApplication::translate("tavi", "日期"));
     return picture;
 }
 
@@ -59,14 +62,27 @@ QPushButton *toolButton(QWidget *window, const char *name, const QString &captio
     return button;
 }
 
-QLabel *pictureButton(QWidget *parent, const char *name, const QRect &place)
+LabelButton *pictureButton(QWidget *parent, const char *name, const QRect &place, const QString &accessibleName)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setCursor(Qt::PointingHandCursor);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setGeometry(place);
-    return label;
+    auto *button = new LabelButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(place);
+    button->setAccessibleName(accessibleName);
+    return button;
+}
+
+LabelButton *textButton(QWidget *window, const char *name, const QString &text, const QFont &font, QPoint at)
+{
+    auto *button = new LabelButton(window);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setOpensMenu(true);
+    button->move(at);
+    button->adjustSize();
+    return button;
 }
 
 } // namespace
@@ -74,8 +90,8 @@ QLabel *pictureButton(QWidget *parent, const char *name, const QRect &place)
 FacePictures FacePictures::draw(qreal scale)
 {
     return {programLogoImage(QSize(210, 56), scale),
-            buttonPictureImage(QStringLiteral("添加桌面背景"), QSize(120, 28), scale),
-            buttonPictureImage(QStringLiteral("应用到桌面"), QSize(84, 29), scale), datePicture(scale),
+            buttonPictureImage(QCoreApplication::translate("tavi", "添加桌面背景"), QSize(120, 28), scale),
+            buttonPictureImage(QCoreApplication::translate("tavi", "应用到桌面"), QSize(84, 29), scale), datePicture(scale),
             colourPicture(scale)};
 }
 
@@ -107,27 +123,23 @@ MainWindowFace::MainWindowFace(QWidget *window, std::shared_future<FacePictures>
         button->setObjectName(QStringLiteral("btn") + button->text());
         button->setFlat(true);
         button->setFont(songFont(16, true));
-        button->setFocusPolicy(Qt::NoFocus); // clicking a slot must not take the focus from a box
+        // Tab reaches a slot, a click leaves the focus in the box being typed in.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(QCoreApplication::translate("tavi", "%1 周").arg(button->text()));
+        new FocusFrame(button); // a flat button shows no focus of its own
         button->setGeometry(469 + 26 * (slot - 1), 55, 23, 22);
         weekButtons[slot - 1] = button;
     }
 
-    monthLabel = new QLabel(window);
-    monthLabel->setObjectName(QStringLiteral("lblMonth"));
-    monthLabel->setFont(songFont(29, true));
+    monthLabel = textButton(window, "lblMonth", QString(), songFont(29, true), QPoint(635, 49));
+    monthLabel->setAccessibleName(QCoreApplication::translate("tavi", "月份"));
     QPalette blue = monthLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     monthLabel->setPalette(blue);
-    monthLabel->setCursor(Qt::PointingHandCursor);
-    monthLabel->move(635, 49);
     rightAnchored.emplace_back(monthLabel, QRect(635, 49, 0, 0));
 
-    optionsLabel = new QLabel(QStringLiteral("|  选项"), window);
-    optionsLabel->setObjectName(QStringLiteral("lblSet"));
-    optionsLabel->setFont(songFont(12));
-    optionsLabel->setCursor(Qt::PointingHandCursor);
-    optionsLabel->move(746, 60);
-    optionsLabel->adjustSize();
+    optionsLabel = textButton(window, "lblSet", QCoreApplication::translate("tavi", "|  选项"), songFont(12), QPoint(746, 60));
+    optionsLabel->setAccessibleName(QCoreApplication::translate("tavi", "选项"));
     rightAnchored.emplace_back(optionsLabel, QRect(746, 60, 0, 0));
 
     auto *leftPanel = new QFrame(window);
@@ -135,17 +147,23 @@ MainWindowFace::MainWindowFace(QWidget *window, std::shared_future<FacePictures>
     leftPanel->setGeometry(kLeftPanel);
     sidePanel = new SidePanel(leftPanel);
     sidePanel->setGeometry(1, 1, 300, 250);
-    addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", QRect(1, 262, 120, 28));
-    applyButton = pictureButton(window, "imgAppToDesk", QRect(810, 49, 84, 29));
+    addBackgroundButton = pictureButton(leftPanel, "imgAddToDesk", QRect(1, 262, 120, 28),
+                                        QCoreApplication::translate("tavi", "添加桌面背景"));
+    applyButton = pictureButton(window, "imgAppToDesk", QRect(810, 49, 84, 29), QCoreApplication::translate("tavi", "应用到桌面"));
     rightAnchored.emplace_back(applyButton, QRect(810, 49, 84, 29));
 
     tickButton = toolButton(window, "btnGou", QStringLiteral("√"), QRect(341, 55, 23, 22));
+    tickButton->setAccessibleName(QCoreApplication::translate("tavi", "打V"));
     crossButton = toolButton(window, "btnX", QStringLiteral("X"), QRect(365, 55, 23, 22));
-    dateButton = pictureButton(window, "imgDate", QRect(395, 59, 44, 15));
-    dateButton->setToolTip(QStringLiteral("插入日期"));
-    colourButton = pictureButton(window, "imgRedColor", QRect(441, 61, 20, 11));
-    colourButton->setToolTip(QStringLiteral("字体颜色"));
-    clearButton = toolButton(window, "btnClearRdt", QStringLiteral("内容清空"), QRect(683, 55, 57, 22));
+    crossButton->setAccessibleName(QCoreApplication::translate("tavi", "打X"));
+    // The toolbar works on the day box being typed in, which keeps the focus: its keys are shortcuts.
+    dateButton = pictureButton(window, "imgDate", QRect(395, 59, 44, 15), QCoreApplication::translate("tavi", "插入日期"));
+    dateButton->setToolTip(dateButton->accessibleName());
+    dateButton->setFocusPolicy(Qt::NoFocus);
+    colourButton = pictureButton(window, "imgRedColor", QRect(441, 61, 20, 11), QCoreApplication::translate("tavi", "字体颜色"));
+    colourButton->setToolTip(colourButton->accessibleName());
+    colourButton->setFocusPolicy(Qt::NoFocus);
+    clearButton = toolButton(window, "btnClearRdt", QCoreApplication::translate("tavi", "内容清空"), QRect(683, 55, 57, 22));
     clearButton->setFont(songFont(12));
     rightAnchored.emplace_back(clearButton, QRect(683, 55, 57, 22));
 
@@ -157,6 +175,7 @@ MainWindowFace::MainWindowFace(QWidget *window, std::shared_future<FacePictures>
     // minutes to lay out on the first show.
     memoBox = new RichEdit(rightPanel);
     memoBox->setObjectName(QStringLiteral("rdtMain"));
+    memoBox->setAccessibleName(QCoreApplication::translate("tavi", "备忘"));
     memoBox->hide();
     pageContainer = new QWidget(rightPanel);
     pageContainer->setObjectName(QStringLiteral("pgcMain"));

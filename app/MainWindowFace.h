@@ -16,6 +16,7 @@ class QWidget;
 
 namespace tavi {
 
+class LabelButton;
 class RichEdit;
 class SidePanel;
 class WeekPage;
@@ -44,15 +45,15 @@ struct MainWindowFace {
     QLabel *background = nullptr;
     QLabel *dateLabel = nullptr;
     std::array<QPushButton *, 5> weekButtons{};
-    QLabel *monthLabel = nullptr;
-    QLabel *optionsLabel = nullptr;
+    LabelButton *monthLabel = nullptr;
+    LabelButton *optionsLabel = nullptr;
     SidePanel *sidePanel = nullptr;
-    QLabel *addBackgroundButton = nullptr;
-    QLabel *applyButton = nullptr;
+    LabelButton *addBackgroundButton = nullptr;
+    LabelButton *applyButton = nullptr;
     QPushButton *tickButton = nullptr;
     QPushButton *crossButton = nullptr;
-    QLabel *dateButton = nullptr;
-    QLabel *colourButton = nullptr;
+    LabelButton *dateButton = nullptr;
+    LabelButton *colourButton = nullptr;
     QPushButton *clearButton = nullptr;
     QFrame *rightPanel = nullptr;
     RichEdit *memoBox = nullptr;

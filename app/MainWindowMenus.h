@@ -36,6 +36,6 @@ QMenu *makeOptionsMenu(QWidget *parent, const OptionsMenuActions &actions, const
 QMenu *makeDayBoxMenu(QWidget *parent, EditingCommands &editing, const Wrap &wrap);
 
 // Opens menu below label; from then on a right click on the label opens it too.
-void popUpBelow(QLabel *label, QMenu *menu);
+void popUpBelow(QWidget *label, QMenu *menu);
 
 } // namespace tavi

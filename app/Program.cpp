@@ -9,6 +9,7 @@
 #include "setup/FolderLayout.h"
 #include "widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -75,7 +76,7 @@ QString Program::legacyImportHint() const
     const QString legacy = FolderPaths(folder_).legacyNotes();
     if (!QFileInfo::exists(legacy))
         return {};
-    return QStringLiteral("找到旧版的笔记 %1，可用此命令导入：%2 import-mdb --folder %3 %1")
+    return QCoreApplication::translate("tavi", "找到旧版的笔记 %1，可用此命令导入：%2 import-mdb --folder %3 %1")
         .arg(shellWord(legacy), shellWord(executableFolder() + QStringLiteral("tavi-cli")), shellWord(folder_));
 }
 
@@ -89,7 +90,7 @@ bool Program::start()
         try {
             layOutProgramFolder(folder_);
         } catch (const std::exception &error) {
-            dialogs_.showMessage(nullptr, QStringLiteral("无法建立数据文件夹 %1：%2")
+            dialogs_.showMessage(nullptr, QCoreApplication::translate("tavi", "无法建立数据文件夹 %1：%2")
                                               .arg(QDir::toNativeSeparators(folder_), QString::fromUtf8(error.what())));
             exitCode_ = 1;
             return false;
@@ -105,7 +106,7 @@ bool Program::start()
                                               NotesWriter::DailyWork::WhenAllowed);
     } catch (const DatabaseError &) {
         const QString hint = legacyImportHint();
-        dialogs_.showMessage(nullptr, QStringLiteral("配置文件加载失败，请重试！") + (hint.isEmpty() ? hint : u'\n' + hint));
+        dialogs_.showMessage(nullptr, QCoreApplication::translate("tavi", "配置文件加载失败，请重试！") + (hint.isEmpty() ? hint : u'\n' + hint));
         exitCode_ = 1;
         return false;
     }

@@ -1,8 +1,10 @@
 #include "app/ProgramPages.h"
 
+#include "app/KeyboardCommands.h"
 #include "notes/WeekDayName.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace tavi {
@@ -40,13 +42,12 @@ QString panelPageHtml(const QDate &today, int shownYear, int shownMonth)
     const int days = first.daysInMonth();
 
     QString html = QStringLiteral("<html><body style=\"font-size: 12px; color: %1;\">").arg(QLatin1String(kText));
-    html += QStringLiteral("<p style=\"margin: 0;\"><b><span style=\"font-size: 14px;\">%1年%2月</span></b></p>")
-                .arg(first.year())
-                .arg(first.month());
+    html += QStringLiteral("<p style=\"margin: 0;\"><b><span style=\"font-size: 14px;\">%1</span></b></p>")
+                .arg(QCoreApplication::translate("tavi", "%1年%2月").arg(first.year()).arg(first.month()));
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"margin-top: 2px;\">");
     html += QStringLiteral("<tr bgcolor=\"%1\">").arg(QLatin1String(kLight));
     for (int day = 1; day <= 7; ++day)
-        html += cell(QString(weekdayNumeral(day)), day >= 6, false);
+        html += cell(weekdayShortName(day), day >= 6, false);
     html += QStringLiteral("</tr>");
     for (int at = 0; at < lead + days; at += 7) {
         html += QStringLiteral("<tr>");
@@ -61,13 +62,14 @@ QString panelPageHtml(const QDate &today, int shownYear, int shownMonth)
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    html += QStringLiteral("<p style=\"margin: 3px 0 0 0;\"><font color=\"%1\">■</font> 今天：%2年%3月%4日(%5)</p>")
-                .arg(QLatin1String(kBlue))
-                .arg(today.year())
-                .arg(today.month())
-                .arg(today.day())
-                .arg(weekdayNumeral(today.dayOfWeek()));
-    html += QStringLiteral(
+    html += QStringLiteral("<p style=\"margin: 3px 0 0 0;\"><font color=\"%1\">■</font> %2</p>")
+                .arg(QLatin1String(kBlue),
+                     QCoreApplication::translate("tavi", "今天：%1年%2月%3日(%4)")
+                         .arg(today.year())
+                         .arg(today.month())
+                         .arg(today.day())
+                         .arg(weekdayShortName(today.dayOfWeek())));
+    html += QCoreApplication::translate("tavi",
         "<p style=\"margin: 5px 0 0 0;\"><b>小提示</b></p>"
         "<p style=\"margin: 0;\">· 日框右键：复制 粘贴 删除 剪切 打V 打X 撤销</p>"
         "<p style=\"margin: 0;\">· √ 打勾，X 打叉，日期 插入今天，红块 字的颜色</p>"
@@ -81,7 +83,7 @@ QString panelPageHtml(const QDate &today, int shownYear, int shownMonth)
 QString helpPageHtml(const QString &programFolder)
 {
     const QString folder = programFolder.toHtmlEscaped();
-    return QStringLiteral(R"(<html><body>
+    return QCoreApplication::translate("tavi", R"(<html><body>
 <h2>Tavi周记事本 帮助说明</h2>
 <p>版本 %1。一周一页：周一到周五各一个日框，周六和周日合为一个（灰色的那格）。写下的内容随写随存，不需要保存。</p>
 
@@ -162,6 +164,11 @@ A–E 只是五个标签，哪一页记哪一周由你自己安排。</p>
 </ul>
 <p>按住窗口的空白处可以拖动窗口，按住窗口边缘可以改变大小。</p>
 
+<h3>键盘</h3>
+<p>不用鼠标也能做每件事。Tab 依次走过周一到周六/日的日框，再走过 A–E、月份、选项、应用到桌面、小日历、添加桌面背景和右上角的按钮；
+Shift+Tab 往回走。在日框里按 Ctrl+Tab 输入一个制表符。按钮上按空格或回车就是点它，菜单里用方向键和回车。</p>
+%3
+
 <h3>数据保存在哪里</h3>
 <p>全部在程序文件夹里：<b>%2</b></p>
 <ul>
@@ -179,7 +186,7 @@ A–E 只是五个标签，哪一页记哪一周由你自己安排。</p>
 它先把现在的数据库另存为 Data/backups/UserData-before-restore-….db，再放回副本。不要手工把副本复制到 Data/UserData.db 上：
 程序异常结束后留下的 -wal 文件会把它弄坏。</p>
 </body></html>)")
-        .arg(programVersion(), folder);
+        .arg(programVersion(), folder, keysHelpHtml());
 }
 
 QString issuesPage()
@@ -193,7 +200,7 @@ void giveFeedback(Dialogs &dialogs, QWidget *owner, const QString &issuesPage)
         dialogs.openUrl(QUrl(issuesPage));
         return;
     }
-    dialogs.showMessage(owner, QStringLiteral("欢迎告诉我们问题和建议。请写明：\n"
+    dialogs.showMessage(owner, QCoreApplication::translate("tavi", "欢迎告诉我们问题和建议。请写明：\n"
                                               "1. 程序版本：Tavi周记事本 %1\n"
                                               "2. 你的系统和桌面，例如 Debian 12、GNOME\n"
                                               "3. 做了哪些步骤，看到了什么，本来希望看到什么（有提示时请照抄原文）\n"

@@ -1,5 +1,8 @@
 #include "app/SidePanel.h"
 
+#include "widgets/FocusFrame.h"
+
+#include <QCoreApplication>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,7 +22,11 @@ SidePanel::SidePanel(QWidget *parent) : QWidget(parent), pmEmpty_(new QMenu(this
     webLink_->setObjectName(QStringLiteral("webLink"));
     webLink_->setFrameShape(QFrame::NoFrame);
     webLink_->setOpenLinks(false); // the page has no links; nothing is ever loaded from elsewhere
-    webLink_->setFocusPolicy(Qt::NoFocus); // the day box being typed in keeps the focus
+    // Tab reaches the page, so that a screen reader reads it; a click leaves
+    // the focus in the day box being typed in.
+    webLink_->setFocusPolicy(Qt::TabFocus);
+    webLink_->setAccessibleName(QCoreApplication::translate("tavi", "日历和提示"));
+    new FocusFrame(webLink_);
     QFont song(QStringLiteral("宋体"));
     song.setPixelSize(12);
     webLink_->setFont(song);

@@ -1,9 +1,12 @@
 #include "app/WeekWallpaper.h"
 
+#include "platform/Language.h"
+
 #include "app/MainWindow.h"
 #include "backgrounds/BackgroundList.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace tavi {
@@ -54,8 +57,8 @@ void WeekWallpaper::apply(BackgroundList &backgrounds, const std::function<bool(
         if (!failureShown_) {
             failureShown_ = true;
             dialogs_.showMessageBox(
-                owner_, QString::fromUtf16(kApplicationTitle),
-                QStringLiteral("无法在这个桌面上自动设置壁纸。\n合成好的图片保存在：\n%1\n可以手动把它设为桌面壁纸。")
+                owner_, applicationTitleText(),
+                QCoreApplication::translate("tavi", "无法在这个桌面上自动设置壁纸。\n合成好的图片保存在：\n%1\n可以手动把它设为桌面壁纸。")
                     .arg(error.picturePath));
         }
     } catch (const std::exception &) {

@@ -1,3 +1,4 @@
+#include "platform/Language.h"
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/EndSignals.h"
@@ -47,7 +48,9 @@ int main(int argc, char **argv)
     tavi::QtDialogs dialogs(title);
     TaviApplication app(argc, argv, dialogs);
     fonts.wait();
-    QApplication::setApplicationName(title);
+    QApplication::setApplicationName(title); // the program's identity: never translated
+    tavi::useUserLanguage(QLocale::system(), tavi::programFilesFolder());
+    dialogs.setApplicationTitle(tavi::applicationTitleText());
     // Lets Wayland docks match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavi.WeekNotes"));
 

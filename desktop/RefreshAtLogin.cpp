@@ -2,6 +2,7 @@
 
 #include "desktop/WallpaperSetter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +27,12 @@ void setRefreshAtLogin(const QString &path, bool on)
     if (on) {
         QFile entry(path);
         if (entry.exists() && !entry.remove())
-            throw std::runtime_error(QStringLiteral("无法删除文件 %1：%2").arg(path, entry.errorString()).toStdString());
+            throw std::runtime_error(QCoreApplication::translate("tavi", "无法删除文件 %1：%2").arg(path, entry.errorString()).toStdString());
         return;
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("无法创建文件夹 %1").arg(folder).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("tavi", "无法创建文件夹 %1").arg(folder).toStdString());
     QSaveFile entry(path);
     const bool written = entry.open(QIODevice::WriteOnly)
         && entry.write("[Desktop Entry]\n"
@@ -41,7 +42,7 @@ void setRefreshAtLogin(const QString &path, bool on)
                        "Hidden=true\n") > 0
         && entry.commit();
     if (!written)
-        throw std::runtime_error(QStringLiteral("无法写入文件 %1：%2").arg(path, entry.errorString()).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("tavi", "无法写入文件 %1：%2").arg(path, entry.errorString()).toStdString());
 }
 
 } // namespace tavi

@@ -12,6 +12,7 @@
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -54,7 +55,7 @@ BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dial
     : SkinnedDialog(QSize(524, 286), parent), pictureFolder_(FolderPaths(programFolder).picturesSlash() + u'/'),
       dialogs_(dialogs), listChanged_(std::move(listChanged))
 {
-    setWindowTitle(QStringLiteral("背景图片选择"));
+    setWindowTitle(QCoreApplication::translate("tavi", "背景图片选择"));
 
     // The background picture: pressing on it moves the window.
     QLabel *face = addFace(QStringLiteral("background: %1;").arg(kSkinLight.lighter(106).name()));
@@ -69,6 +70,7 @@ BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dial
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LVpic"));
+    list_->setAccessibleName(QCoreApplication::translate("tavi", "背景图片"));
     list_->setGeometry(15, 41, 320, 228);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,17 +80,17 @@ BackgroundsDialog::BackgroundsDialog(const QString &programFolder, Dialogs &dial
 
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("lblTishi"));
-    hint_->setText(QStringLiteral("注：可添加多个壁纸大 小1024*768/1400*900之间") + QString(36, u' ')
-                   + QStringLiteral("图像格式：") + QString(28, u' ') + QStringLiteral("BMP,JPG"));
+    hint_->setText(QCoreApplication::translate("tavi", "注：可添加多个壁纸大 小1024*768/1400*900之间") + QString(36, u' ')
+                   + QCoreApplication::translate("tavi", "图像格式：") + QString(28, u' ') + QStringLiteral("BMP,JPG"));
     hint_->setWordWrap(true);
     hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hint_->setAttribute(Qt::WA_TranslucentBackground);
     hint_->setFont(pixelFont(QStringLiteral("幼圆"), 15));
     hint_->setGeometry(350, 44, 160, 150);
 
-    removeButton_ = new QPushButton(QStringLiteral("移  除"), this);
-    addButton_ = new QPushButton(QStringLiteral("添  加"), this);
-    okButton_ = new QPushButton(QStringLiteral("确  定"), this);
+    removeButton_ = new QPushButton(QCoreApplication::translate("tavi", "移  除"), this);
+    addButton_ = new QPushButton(QCoreApplication::translate("tavi", "添  加"), this);
+    okButton_ = new QPushButton(QCoreApplication::translate("tavi", "确  定"), this);
     placeButtonRow({removeButton_, addButton_, okButton_}, QPoint(350, 245), QSize(52, 24), 56);
     setTabOrder(removeButton_, addButton_);
     setTabOrder(addButton_, okButton_);
@@ -145,7 +147,7 @@ void BackgroundsDialog::add()
         copyReplacing(*chosen, target);
         picture = convertToBmp(target);
     } catch (const std::exception &) {
-        dialogs_.showMessage(this, QStringLiteral("添加失败，请重试！"));
+        dialogs_.showMessage(this, QCoreApplication::translate("tavi", "添加失败，请重试！"));
         return;
     }
     try {
@@ -154,7 +156,7 @@ void BackgroundsDialog::add()
         if (readBmp(picture).width() > kMaxPictureWidth)
             resizePicture(picture, picture, kMaxPictureWidth, kResizedHeight);
     } catch (const std::exception &) {
-        dialogs_.showMessage(this, QStringLiteral("添加背景图片异常，请重试！"));
+        dialogs_.showMessage(this, QCoreApplication::translate("tavi", "添加背景图片异常，请重试！"));
         return;
     }
     list_->addItem(fileNamePart(picture));

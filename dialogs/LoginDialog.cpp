@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,23 +16,25 @@ LoginDialog::LoginDialog(PasswordFile passwordFile, Dialogs &dialogs, std::funct
     : SkinnedDialog(QSize(246, 145), parent), passwordFile_(std::move(passwordFile)), dialogs_(dialogs),
       endProgram_(std::move(endProgram))
 {
+    setWindowTitle(QCoreApplication::translate("tavi", "登录")); // what screen readers call the window
     // The face behind the fields, and the title strip with the logo.
     addFace(QStringLiteral("background: rgb(238, 243, 250); border: 1px solid rgb(216, 227, 243);"));
     addTitleStrip(22)->setPixmap(programLogo(QSize(110, 22)));
 
-    auto *user = new QLabel(QStringLiteral("用户名：Tavi周记事本"), this);
+    auto *user = new QLabel(QCoreApplication::translate("tavi", "用户名：Tavi周记事本"), this);
     user->move(24, 32);
     user->adjustSize();
-    auto *password = new QLabel(QStringLiteral("密  码："), this);
+    auto *password = new QLabel(QCoreApplication::translate("tavi", "密  码："), this);
     password->move(24, 62);
     password->adjustSize();
     passwordField_ = newPasswordField(this);
     passwordField_->setGeometry(80, 58, 140, 22);
+    passwordField_->setAccessibleName(QCoreApplication::translate("tavi", "密码"));
     connect(passwordField_, &QLineEdit::returnPressed, this, &LoginDialog::confirm);
 
-    okButton_ = new QPushButton(QStringLiteral("确定"), this);
-    cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
-    forgotButton_ = new QPushButton(QStringLiteral("忘记密码"), this);
+    okButton_ = new QPushButton(QCoreApplication::translate("tavi", "确定"), this);
+    cancelButton_ = new QPushButton(QCoreApplication::translate("tavi", "取消"), this);
+    forgotButton_ = new QPushButton(QCoreApplication::translate("tavi", "忘记密码"), this);
     placeButtonRow({okButton_, cancelButton_, forgotButton_}, QPoint(24, 104), QSize(62, 24), 68);
     for (QPushButton *button : {okButton_, cancelButton_, forgotButton_})
         button->setFocusPolicy(Qt::NoFocus); // the password field is the only control that takes the focus
@@ -64,7 +67,7 @@ void LoginDialog::confirm()
         passed_ = true;
         return;
     case PasswordFile::Check::Wrong:
-        dialogs_.showMessageBox(this, QStringLiteral("登陆提示"), QStringLiteral("密码不正确,请重新输入登录密码!"));
+        dialogs_.showMessageBox(this, QCoreApplication::translate("tavi", "登陆提示"), QCoreApplication::translate("tavi", "密码不正确,请重新输入登录密码!"));
         passwordField_->clear();
         passwordField_->setFocus();
         return;

@@ -3,6 +3,7 @@
 #include "notes/WeekDayName.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,7 +49,7 @@ public:
 
 QString hitPlace(const SearchHit &hit)
 {
-    return QStringLiteral("%1年%2月 %3 %4")
+    return QCoreApplication::translate("tavi", "%1年%2月 %3 %4")
         .arg(hit.year)
         .arg(hit.month)
         .arg(QChar(u'A' + hit.slot - 1))
@@ -58,14 +59,16 @@ QString hitPlace(const SearchHit &hit)
 SearchDialog::SearchDialog(Search search, Dialogs &dialogs, QWidget *parent)
     : SkinnedDialog(QSize(560, 360), parent), search_(std::move(search)), dialogs_(dialogs)
 {
-    addTitledFace(QStringLiteral("查找"));
+    addTitledFace(QCoreApplication::translate("tavi", "查找"));
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("searchText"));
-    field_->setPlaceholderText(QStringLiteral("要查找的文字"));
+    field_->setPlaceholderText(QCoreApplication::translate("tavi", "要查找的文字"));
+    field_->setAccessibleName(field_->placeholderText());
     field_->setGeometry(14, 40, 532, 24);
     results_ = new QListWidget(this);
     results_->setObjectName(QStringLiteral("searchResults"));
+    results_->setAccessibleName(QCoreApplication::translate("tavi", "查找结果"));
     results_->setGeometry(14, 72, 532, 272);
     results_->setItemDelegate(new HitDelegate(results_));
     results_->setUniformItemSizes(true);
@@ -97,6 +100,8 @@ void SearchDialog::refresh()
         item->setData(BeforeRole, excerpt.before);
         item->setData(MatchRole, excerpt.match);
         item->setData(AfterRole, excerpt.after);
+        // A screen reader reads the row as drawn: the place, then the words around the match.
+        item->setData(Qt::AccessibleTextRole, hitPlace(hit) + QStringLiteral("  ") + excerpt.before + excerpt.match + excerpt.after);
     }
     if (!hits_.empty())
         results_->setCurrentRow(0);

@@ -1,9 +1,12 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include "widgets/EventHook.h"
+#include "widgets/FocusFrame.h"
+#include "widgets/LabelButton.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowMove.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -51,11 +54,22 @@ void SkinnedDialog::addClosePictures(QWidget *face, const QSize &size)
 {
     static const char *const names[] = {"img_close_normal", "img_close_highlight", "img_close_down"};
     for (int state = 0; state < 3; ++state) {
-        auto *picture = new QLabel(this);
+        const QPixmap face = captionPicture(CaptionButton::Close, state, size);
+        QWidget *picture = nullptr;
+        if (state == 0) {
+            auto *key = new LabelButton(this);
+            key->setPixmap(face);
+            key->setAccessibleName(QCoreApplication::translate("tavi", "关闭"));
+            connect(key, &LabelButton::clicked, this, &SkinnedDialog::reject);
+            picture = key;
+        } else {
+            auto *label = new QLabel(this);
+            label->setPixmap(face);
+            picture = label;
+        }
         picture->setObjectName(QLatin1String(names[state]));
-        picture->setPixmap(captionPicture(CaptionButton::Close, state, size));
         picture->setGeometry(width() - size.width(), 0, size.width(), size.height());
-        picture->setToolTip(QStringLiteral("关闭"));
+        picture->setToolTip(QCoreApplication::translate("tavi", "关闭"));
         closePictures_[std::size_t(state)] = picture;
     }
     closePictures_[0]->setMouseTracking(true);
@@ -84,12 +98,25 @@ void SkinnedDialog::placeButtonRow(std::initializer_list<QPushButton *> buttons,
         button->setFlat(true);
         button->setAutoDefault(false);
         button->setGeometry(QRect(topLeft, size));
+        new FocusFrame(button); // a flat button shows no focus of its own
         topLeft.rx() += step;
     }
 }
 
 void SkinnedDialog::showEvent(QShowEvent *event)
 {
+    if (closePictures_[0] && !focusWidget()) {
+        // The close button is made before the window's own controls, yet the
+        // window opens with the focus on its first control, as it always did;
+        // Tab reaches the close button after the last one.
+        for (QWidget *next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+            if (next != closePictures_[0] && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled()
+                && !next->isHidden()) {
+                next->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
     if (centreOn_.isValid())
         move(centreOn_.center() - QPoint(width() / 2, height() / 2));
     else

@@ -30,8 +30,9 @@ protected:
     QLabel *addTitleStrip(int height);
     // The close button's normal, highlight and down pictures at the top right:
     // highlighted under the mouse, down while pressed, rejecting on release.
+    // The normal picture is the button "关闭" for the keyboard and screen readers.
     void addClosePictures(QWidget *face, const QSize &size);
-    QLabel *closePicture(int state) const { return closePictures_[std::size_t(state)]; }
+    QWidget *closePicture(int state) const { return closePictures_[std::size_t(state)]; }
     // The face of the program's list windows: light, with the title in bold
     // at the top left and the close pictures.
     void addTitledFace(const QString &title);
@@ -44,7 +45,7 @@ protected:
 private:
     void showClosePicture(int state);
 
-    std::array<QLabel *, 3> closePictures_{};
+    std::array<QWidget *, 3> closePictures_{};
     QRect centreOn_;
 };
 

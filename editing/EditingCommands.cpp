@@ -12,7 +12,7 @@ namespace tavi {
 
 QString dateStampText(const QDate &date)
 {
-    return u' ' + date.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" (") + weekdayNumeral(date.dayOfWeek())
+    return u' ' + date.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" (") + weekdayShortName(date.dayOfWeek())
         + u')';
 }
 

@@ -4,6 +4,7 @@
 #include "notes/WeekExport.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace tavi {
@@ -11,7 +12,7 @@ namespace tavi {
 QString defaultExportName(int slot)
 {
     const QString letter = slot >= 1 && slot <= 5 ? QString(QChar(u'A' + slot - 1)) : QString();
-    return letter + QStringLiteral("记事");
+    return letter + QCoreApplication::translate("tavi", "记事");
 }
 
 QString exportFilePath(const QString &chosen)
@@ -31,16 +32,16 @@ void exportWeek(const WeekTexts &texts, int slot, Dialogs &dialogs, QWidget *own
     if (!name)
         return;
     if (name->isEmpty()) {
-        dialogs.showMessage(owner, QStringLiteral("文件名不能为空！"));
+        dialogs.showMessage(owner, QCoreApplication::translate("tavi", "文件名不能为空！"));
         return;
     }
     const QFileInfo target(QFileInfo(exportFilePath(*name)).absoluteFilePath());
     if (target.exists()) {
         // Renaming over a file needs only the folder's permission: a read-only file is refused here instead.
         if (target.isFile() && !(target.permissions() & QFileDevice::WriteOwner))
-            throw FileError(QStringLiteral("无法写入文件 %1：文件是只读的").arg(target.filePath()).toStdString());
+            throw FileError(QCoreApplication::translate("tavi", "无法写入文件 %1：文件是只读的").arg(target.filePath()).toStdString());
         if (target.isFile()
-            && !dialogs.askYesNo(owner, QStringLiteral("%1 已存在。\n要替换它吗？").arg(target.filePath())))
+            && !dialogs.askYesNo(owner, QCoreApplication::translate("tavi", "%1 已存在。\n要替换它吗？").arg(target.filePath())))
             return;
     }
     writeExport(target.filePath(), lines);

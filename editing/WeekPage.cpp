@@ -4,6 +4,7 @@
 #include "widgets/RichEdit.h"
 #include "widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 
@@ -36,20 +37,25 @@ WeekPage::WeekPage(QWidget *parent) : QWidget(parent)
         line = new QFrame(this);
         fill(line, Qt::black);
     }
-    static const char *const weekdays[] = {"周 一", "周 二", "周 三", "周 四", "周 五", "周 六/日"};
+    static const char *const weekdays[] = {
+        QT_TRANSLATE_NOOP("tavi", "周 一"), QT_TRANSLATE_NOOP("tavi", "周 二"), QT_TRANSLATE_NOOP("tavi", "周 三"),
+        QT_TRANSLATE_NOOP("tavi", "周 四"), QT_TRANSLATE_NOOP("tavi", "周 五"), QT_TRANSLATE_NOOP("tavi", "周 六/日"),
+    };
     QFont headingFont(QStringLiteral("宋体"));
     headingFont.setPixelSize(12);
     for (int day = 0; day < kDayBoxCount; ++day) {
         auto *box = new RichEdit(this);
         box->setObjectName(QStringLiteral("redt%1").arg(day + 1));
+        box->setAccessibleName(QCoreApplication::translate("tavi", weekdays[day]).remove(u' ')); // "周一", read without the gap
         box->setFont(dayNoteFont());
         box->setBackgroundColor(day == 5 ? kDayBoxGrey : QColor(Qt::white));
         box->setHideSelectionOnFocusLoss(day != 0 && day != 5);
+        box->setTabChangesFocus(true); // Ctrl+Tab types a tab
         connect(box, &RichEdit::changed, this, &WeekPage::edited);
         connect(box, &RichEdit::focusLost, this, &WeekPage::edited);
         boxes_[day] = box;
 
-        auto *heading = new QLabel(QString::fromUtf8(weekdays[day]), this);
+        auto *heading = new QLabel(QCoreApplication::translate("tavi", weekdays[day]), this);
         heading->setFont(headingFont);
         heading->setAttribute(Qt::WA_TranslucentBackground);
         heading->adjustSize();

@@ -3,6 +3,7 @@
 #include "formats/TextCodec.h"
 #include "platform/FileCalls.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +47,8 @@ void refuseOtherUsersFiles(const QString &path)
         if (::lstat(name.constData(), &status) != 0)
             return; // nothing there yet, or a folder we cannot see into: the write says so
         if (status.st_uid != ::geteuid())
-            throw FileError((S_ISLNK(status.st_mode) ? QStringLiteral("无法写入文件 %1：它是另一个用户的链接")
-                                                     : QStringLiteral("无法写入文件 %1：文件属于另一个用户"))
+            throw FileError((S_ISLNK(status.st_mode) ? QCoreApplication::translate("tavi", "无法写入文件 %1：它是另一个用户的链接")
+                                                     : QCoreApplication::translate("tavi", "无法写入文件 %1：文件属于另一个用户"))
                                 .arg(path)
                                 .toStdString());
         if (!S_ISLNK(status.st_mode))
@@ -107,10 +108,10 @@ QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString()).toStdString());
+        throw FileError(QCoreApplication::translate("tavi", "无法读取文件 %1：%2").arg(path, file.errorString()).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString()).toStdString());
+        throw FileError(QCoreApplication::translate("tavi", "无法读取文件 %1：%2").arg(path, file.errorString()).toStdString());
     return bytes;
 }
 
@@ -160,7 +161,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     FileCalls &calls = fileCalls();
     const auto fail = [&](int error) {
         calls.unlink(temporaryName.constData());
-        throw FileError(QStringLiteral("无法写入文件 %1：%2")
+        throw FileError(QCoreApplication::translate("tavi", "无法写入文件 %1：%2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(error)))
                             .toStdString());
     };

@@ -3,6 +3,7 @@
 #include "formats/LineFile.h"
 #include "formats/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -116,9 +117,9 @@ bool PasswordFile::isOn() const
 {
     const std::optional<QStringList> lines = read();
     if (!lines)
-        throw FileError(QStringLiteral("找不到文件 %1").arg(path_).toStdString());
+        throw FileError(QCoreApplication::translate("tavi", "找不到文件 %1").arg(path_).toStdString());
     if (lines->size() < 3)
-        throw FileError(QStringLiteral("文件 %1 不完整").arg(path_).toStdString());
+        throw FileError(QCoreApplication::translate("tavi", "文件 %1 不完整").arg(path_).toStdString());
     return lines->at(2) == QLatin1String("-1");
 }
 

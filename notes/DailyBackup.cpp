@@ -3,6 +3,7 @@
 #include "platform/FileCalls.h"
 #include "storage/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
     if (!QFileInfo(folder).isDir()) {
         if (fileCalls().mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !QDir().mkpath(folder))
             throw DatabaseError("cannot make the folder " + folder.toStdString(),
-                                QStringLiteral("无法建立文件夹 %1").arg(folder));
+                                QCoreApplication::translate("tavi", "无法建立文件夹 %1").arg(folder));
         // A new folder's entry needs its parent flushed, or a power cut takes it with every copy in it.
         syncFolderOf(folder);
     }
@@ -83,16 +84,16 @@ std::optional<QString> backUpDaily(Database &db, const QString &folder, const QD
     }
     if (verdict != QLatin1String("ok")) {
         removeFile(partial);
-        return QStringLiteral("今天的备份 %1 没有通过检查，已删除：%2").arg(path, verdict);
+        return QCoreApplication::translate("tavi", "今天的备份 %1 没有通过检查，已删除：%2").arg(path, verdict);
     }
     // SQLite flushed the copy when it closed; said here too, since the name below vouches for those bytes.
     if (!syncPath(partial)) {
         removeFile(partial);
-        throw DatabaseError("cannot flush the backup " + partial.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
+        throw DatabaseError("cannot flush the backup " + partial.toStdString(), QCoreApplication::translate("tavi", "无法保存备份 %1").arg(path));
     }
     if (fileCalls().rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
         removeFile(partial);
-        throw DatabaseError("cannot name the backup " + path.toStdString(), QStringLiteral("无法保存备份 %1").arg(path));
+        throw DatabaseError("cannot name the backup " + path.toStdString(), QCoreApplication::translate("tavi", "无法保存备份 %1").arg(path));
     }
     // Until the folder is flushed a power cut can take the new name back, and
     // the day's copy would be gone while the older ones pruned below stay gone.

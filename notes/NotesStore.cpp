@@ -28,7 +28,7 @@ WeekMemos memosOf(const WeekNote &notes)
 DatabaseError cannotOpen(const QString &path)
 {
     return DatabaseError("cannot open the notes database " + path.toStdString(),
-                         QStringLiteral("无法打开数据库文件 %1").arg(path));
+                         QCoreApplication::translate("tavi", "无法打开数据库文件 %1").arg(path));
 }
 
 } // namespace
@@ -63,7 +63,7 @@ NotesStore::NotesStore(const NotesPaths &paths, const Clock &clock, Access acces
     // Every edit is stored at once: a database that can only be read would drop them all.
     if (notes_.database().isReadOnly())
         throw DatabaseError("the notes database can only be read: " + paths_.database.toStdString(),
-                            QStringLiteral("数据库文件只能读取，不能写入：%1").arg(paths_.database));
+                            QCoreApplication::translate("tavi", "数据库文件只能读取，不能写入：%1").arg(paths_.database));
     writer_ = std::make_unique<NotesWriter>(paths_.database, paths_.backups, clock, dailyWork);
     connect(writer_.get(), &NotesWriter::saved, this, &NotesStore::saved);
     connect(writer_.get(), &NotesWriter::saveFailed, this, &NotesStore::saveFailed);
@@ -237,12 +237,12 @@ QString NotesStore::restoreBackup(const NotesPaths &paths, const QDate &day, con
     const QString copy = dailyBackupPath(paths.backups, day);
     if (!QFileInfo::exists(copy))
         throw DatabaseError("no copy of " + day.toString(Qt::ISODate).toStdString(),
-                            QStringLiteral("没有 %1 的备份").arg(day.toString(Qt::ISODate)));
+                            QCoreApplication::translate("tavi", "没有 %1 的备份").arg(day.toString(Qt::ISODate)));
     {
         Database check(copy);
         const QString verdict = check.integrityCheck();
         if (verdict != QLatin1String("ok"))
-            throw DatabaseError("the copy fails its check", QStringLiteral("备份 %1 没有通过检查：%2").arg(copy, verdict));
+            throw DatabaseError("the copy fails its check", QCoreApplication::translate("tavi", "备份 %1 没有通过检查：%2").arg(copy, verdict));
     }
     // The current notes are kept first, the log's transactions included: a
     // restore must never cost the user what they wrote since the copy.
@@ -271,7 +271,7 @@ QString NotesStore::restoreBackup(const NotesPaths &paths, const QDate &day, con
     // and damage it: it goes first (what it held is in the kept copy).
     for (const QString &log : {wal, shm}) {
         if (QFileInfo::exists(log) && !QFile::remove(log))
-            throw DatabaseError("cannot remove " + log.toStdString(), QStringLiteral("无法删除 %1").arg(log));
+            throw DatabaseError("cannot remove " + log.toStdString(), QCoreApplication::translate("tavi", "无法删除 %1").arg(log));
     }
     syncFolderOf(paths.database);
     writeFileAtomically(paths.database, readWholeFile(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

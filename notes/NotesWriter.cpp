@@ -7,6 +7,7 @@
 #include "storage/Database.h"
 #include "storage/Transaction.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QScopeGuard>
 
@@ -277,7 +278,7 @@ void NotesWriter::openConnection()
     auto db = std::make_unique<NotesDatabase>();
     if (!db->open(databasePath_))
         throw DatabaseError("cannot open " + databasePath_.toStdString(),
-                            QStringLiteral("无法打开数据库文件 %1").arg(databasePath_));
+                            QCoreApplication::translate("tavi", "无法打开数据库文件 %1").arg(databasePath_));
     db_ = std::move(db);
 }
 

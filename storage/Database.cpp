@@ -1,5 +1,6 @@
 #include "storage/Database.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -14,22 +15,22 @@ namespace {
 QString userReason(sqlite3 *db)
 {
     if (!db)
-        return QStringLiteral("内存不足");
+        return QCoreApplication::translate("tavi", "内存不足");
     const char *meaning = nullptr;
     switch (sqlite3_extended_errcode(db) & 0xFF) {
-    case SQLITE_FULL: meaning = "磁盘已满"; break;
-    case SQLITE_IOERR: meaning = "读写磁盘时出错"; break;
+    case SQLITE_FULL: meaning = QT_TRANSLATE_NOOP("tavi", "磁盘已满"); break;
+    case SQLITE_IOERR: meaning = QT_TRANSLATE_NOOP("tavi", "读写磁盘时出错"); break;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: meaning = "数据库正被另一个程序使用"; break;
+    case SQLITE_LOCKED: meaning = QT_TRANSLATE_NOOP("tavi", "数据库正被另一个程序使用"); break;
     case SQLITE_READONLY:
-    case SQLITE_PERM: meaning = "数据库文件不可写"; break;
+    case SQLITE_PERM: meaning = QT_TRANSLATE_NOOP("tavi", "数据库文件不可写"); break;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: meaning = "数据库文件已损坏"; break;
-    case SQLITE_CANTOPEN: meaning = "无法打开数据库文件"; break;
-    case SQLITE_NOMEM: meaning = "内存不足"; break;
+    case SQLITE_NOTADB: meaning = QT_TRANSLATE_NOOP("tavi", "数据库文件已损坏"); break;
+    case SQLITE_CANTOPEN: meaning = QT_TRANSLATE_NOOP("tavi", "无法打开数据库文件"); break;
+    case SQLITE_NOMEM: meaning = QT_TRANSLATE_NOOP("tavi", "内存不足"); break;
     default: return QString::fromUtf8(sqlite3_errmsg(db));
     }
-    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(meaning), QString::fromUtf8(sqlite3_errmsg(db)));
+    return QCoreApplication::translate("tavi", "%1（%2）").arg(QCoreApplication::translate("tavi", meaning), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 [[noreturn]] void throwError(sqlite3 *db, const std::string &what)
@@ -118,7 +119,7 @@ void Database::checkNotMoved() const
     int moved = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
         throw DatabaseError("the database file was moved or replaced since it was opened",
-                            QStringLiteral("数据库文件已被移走或替换"));
+                            QCoreApplication::translate("tavi", "数据库文件已被移走或替换"));
 }
 
 Statement::Statement(Database &db, const QString &sql) : db_(db)

@@ -11,6 +11,8 @@
 #include "pictures/BmpReader.h"
 #include "pictures/PictureConversion.h"
 #include "platform/FolderPaths.h"
+#include "platform/Language.h"
+#include "platform/ProgramFolder.h"
 #include "tools/Commands.h"
 #include "wallpaper/ApplyToDesktop.h"
 #include "wallpaper/WeekPicture.h"
@@ -75,6 +77,8 @@ int contentPicture(Args raw)
 int applyWeek(Args raw)
 {
     const Arguments args(raw, {text("folder"), flag("refresh"), monitors("screens")});
+    // The wallpaper's weekday headings in the user's language, as the program draws them.
+    useUserLanguage(QLocale::system(), programFilesFolder());
     const QString folder = folderOf(args);
     const FolderLock lock = lockFolder(folder); // the pictures and the list are written
     const FolderPaths paths(folder);

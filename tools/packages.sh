@@ -6,12 +6,14 @@ TAVI_BUILD_PACKAGES=(
   fonts-arphic-uming fonts-dejavu-core
   librsvg2-bin
   libical-dev qtkeychain-qt6-dev
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
 )
 TAVI_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick unrtf
   dbus libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
   desktop-file-utils appstream xdotool
+  python3-pyatspi at-spi2-core
   jq libxcb1-dev
   weston qt6-wayland
   sway swaybg

@@ -1,5 +1,6 @@
 #include "widgets/QtDialogs.h"
 
+#include <QCoreApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -47,8 +48,8 @@ void QtDialogs::showNotice(QWidget *owner, const QString &text)
 bool QtDialogs::askYesNo(QWidget *owner, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, applicationTitle_, text, QMessageBox::NoButton, owner);
-    QPushButton *yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    QPushButton *yes = box.addButton(QCoreApplication::translate("tavi", "是"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QCoreApplication::translate("tavi", "否"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();

@@ -12,6 +12,8 @@ namespace tavi {
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(const QString &applicationTitle) : applicationTitle_(applicationTitle) {}
+    // The caption of its messages, once the user's language is known.
+    void setApplicationTitle(const QString &title) { applicationTitle_ = title; }
 
     void showMessage(QWidget *owner, const QString &text) override;
     void showMessageBox(QWidget *owner, const QString &caption, const QString &text) override;

@@ -4,6 +4,7 @@
 #include "formats/IncrementalRtfWriter.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -112,6 +113,15 @@ void RichEdit::contextMenuEvent(QContextMenuEvent *event)
         contextMenu_->popup(event->globalPos());
     else
         QTextEdit::contextMenuEvent(event);
+}
+
+void RichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (tabChangesFocus() && event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        textCursor().insertText(QStringLiteral("\t"));
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void RichEdit::focusOutEvent(QFocusEvent *event)

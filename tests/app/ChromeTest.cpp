@@ -79,7 +79,7 @@ TEST_F(ChromeTest, HelpPageTellsEveryCommandOfTheWindowAndWhereTheNotesAre)
     }
     for (QPushButton *button : {window->tickButton(), window->crossButton(), window->clearButton()})
         commands.append(button->text());
-    for (QLabel *picture : {window->dateButton(), window->colourButton()})
+    for (QWidget *picture : std::initializer_list<QWidget *>{window->dateButton(), window->colourButton()})
         commands.append(picture->toolTip());
     commands << "A B C D E" << "月份菜单" << "添加桌面背景" << "应用到桌面" << "您确定要更换壁纸？" << "最小化" << "最大化" << "关闭";
     commands << folder.folder() << "Data/UserData.db";

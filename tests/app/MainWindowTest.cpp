@@ -131,9 +131,9 @@ TEST_F(MainWindowTest, LeavingABoxForAnotherSavesEvenWithoutAChange)
 
 TEST_F(MainWindowTest, MonthLabelOpensTheMonthMenuBelowItAndOnRightClicksAfterwards)
 {
-    // At the screen's corner, so that the menu fits where it is asked to open.
+    // Partly left of the screen, so that the menu (with its key column) fits where it is asked to open.
     writeLineFile(folder.folder() + QStringLiteral("Data/FormSize.ini"),
-                  {QStringLiteral("1"), QStringLiteral("898"), QStringLiteral("501"), QStringLiteral("0"), QStringLiteral("0")});
+                  {QStringLiteral("1"), QStringLiteral("898"), QStringLiteral("501"), QStringLiteral("-200"), QStringLiteral("0")});
     start();
     show();
     EXPECT_NE(window->monthLabel()->contextMenuPolicy(), Qt::CustomContextMenu);

@@ -2,6 +2,9 @@
 # name and makes $folder, a fresh program folder with an empty notes database
 # (removed on exit), from the built program in $program_dir.
 # usage: require_tools TOOL...; make_fresh_folder
+# The program speaks English to an English user: these scripts look for its own Chinese texts.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 require_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }

@@ -10,6 +10,9 @@
 # the moved folder and end cleanly by its close button.
 # usage: installed-launch.sh BUILD_DIR   (exit 77: skipped)
 set -euo pipefail
+# The program's own Chinese texts (its window's name), whatever the tester's language.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 if [ -z "${TAVI_UNDER_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "missing xvfb-run"; exit 1; }
   TAVI_UNDER_XVFB=1 exec xvfb-run -a -n 150 -e /dev/stderr -s "-screen 0 1280x800x24 -noreset" bash "$0" "$@"
@@ -76,7 +79,7 @@ install_into "$folder"
 
 # The program folder.
 for exe in tavi tavi-cli; do [ -x "$folder/$exe" ] || fail "no executable $exe"; done
-for file in Data/UserData.db source/DeskTopBG/A1.bmp assets/fonts.conf; do
+for file in Data/UserData.db source/DeskTopBG/A1.bmp assets/fonts.conf assets/tavi_en.qm; do
   [ -s "$folder/$file" ] || fail "no $file"
 done
 "$folder/tavi-cli" week --folder "$folder" --slot A --month 1 >/dev/null ||

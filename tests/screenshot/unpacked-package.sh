@@ -6,6 +6,9 @@
 # without --folder. Nothing may be written below the root.
 # usage: unpacked-package.sh DEB
 set -euo pipefail
+# The program's own Chinese texts (its window's name), whatever the tester's language.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 if [ -z "${TAVI_UNDER_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "missing xvfb-run"; exit 1; }
   TAVI_UNDER_XVFB=1 exec xvfb-run -a -n 190 -e /dev/stderr -s "-screen 0 1280x800x24 -noreset" bash "$0" "$@"
@@ -24,6 +27,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 [ -s "$root/usr/share/tavi/fonts.conf" ] || fail "no usr/share/tavi/fonts.conf in the package"
+[ -s "$root/usr/share/tavi/tavi_en.qm" ] || fail "no usr/share/tavi/tavi_en.qm (the English translation) in the package"
 touch "$tmp/unpacked"
 export HOME=$tmp/home QT_QPA_PLATFORM=xcb
 mkdir "$HOME"

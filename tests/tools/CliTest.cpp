@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <map>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,10 @@ struct CliRun {
 CliRun cli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    QProcessEnvironment chinese = environment;
+    if (!chinese.contains(QStringLiteral("LC_ALL"))) // the program's own texts, whatever the tester's language
+        chinese.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(chinese);
     process.start(QStringLiteral(TAVI_CLI_PATH), args);
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -380,6 +385,26 @@ TEST(Cli, ApplyWithoutAnyDesktopSaysWhyAndWhereThePictureIs)
     const QString mix = folder.folder() + QStringLiteral("source/DeskTopBG/Mix.bmp");
     EXPECT_TRUE(run.err.contains(mix));
     EXPECT_EQ(readBmp(mix).bitsPerPixel(), 24);
+}
+
+// The login's redraw draws the weekday headings as the program does: in
+// English for an English user, else exactly the Chinese ones.
+TEST(Cli, ApplyDrawsTheHeadingsInTheUsersLanguage)
+{
+    test::ProgramFolderFixture folder;
+    writeBmp(folder.folder() + QStringLiteral("source/DeskTopBG/A1.bmp"), Bitmap(700, 480, 24));
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "DBUS_SESSION_BUS_ADDRESS"})
+        bare.remove(QString::fromLatin1(name));
+    std::map<std::string, QByteArray> drawn;
+    for (const char *language : {"C.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}) {
+        bare.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(language));
+        cli({QStringLiteral("apply"), QStringLiteral("--folder"), folder.folder()}, bare);
+        drawn[language] = readWholeFile(folder.folder() + QStringLiteral("source/DeskTopBG/Content.bmp"));
+    }
+    EXPECT_FALSE(drawn["C.UTF-8"].isEmpty());
+    EXPECT_EQ(drawn["zh_CN.UTF-8"], drawn["C.UTF-8"]);
+    EXPECT_NE(drawn["en_US.UTF-8"], drawn["C.UTF-8"]);
 }
 
 // The login's redraw: the background of the last apply, never the list's next
