@@ -13,7 +13,7 @@
 namespace tavi {
 
 SyncController::SyncController(const QString &programFolder, NotesStore &store, const Clock &clock, Dialogs &dialogs,
-                               Keyring *keyring, QWidget *window, QLabel *optionsLabel)
+                               Keyring *keyring, QWidget *window, QWidget *optionsLabel)
     : QObject(window), folder_(programFolder), store_(store), clock_(clock), dialogs_(dialogs),
       ownKeyring_(keyring ? nullptr : std::make_unique<SystemKeyring>()), keyring_(keyring ? *keyring : *ownKeyring_),
       account_(programFolder, keyring_), window_(window)

@@ -32,7 +32,7 @@ class SyncController : public QObject {
 public:
     // keyring: the desktop's when null.
     SyncController(const QString &programFolder, NotesStore &store, const Clock &clock, Dialogs &dialogs,
-                   Keyring *keyring, QWidget *window, QLabel *optionsLabel);
+                   Keyring *keyring, QWidget *window, QWidget *optionsLabel);
     ~SyncController() override;
 
     void start();
