@@ -76,11 +76,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
         if (!std::exchange(backupFailureShown_, true))
             services_.dialogs.showError(this, reason);
     });
-    editing_ = std::make_unique<EditingCommands>(*face_.weekPage, services_.clock, services_.dialogs,
-                                                 [this] {
-                                                     saveWeek(SaveReason::Clear);
-                                                     wallpaper_.edited();
-                                                 });
+    const auto cleared = [this] { saveWeek(SaveReason::Clear); wallpaper_.edited(); };
+    editing_ = std::make_unique<EditingCommands>(*face_.weekPage, services_.clock, services_.dialogs, cleared);
     connectFace();
     // Sync writes pulled days through the writer; the shown week is loaded again to show them.
     sync_ = new SyncController(paths_.folder(), services_.store, services_.clock, services_.dialogs, services_.keyring, this,
