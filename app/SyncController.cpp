@@ -7,6 +7,7 @@
 #include "platform/FolderPaths.h"
 #include "sync/Keyring.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QThread>
 
@@ -29,7 +30,7 @@ SyncController::SyncController(const QString &programFolder, NotesStore &store, 
         failureLabel_ = new QLabel(optionsLabel->parentWidget());
         failureLabel_->setObjectName(QStringLiteral("syncFailure"));
         failureLabel_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
-        failureLabel_->setText(QStringLiteral("同步失败"));
+        failureLabel_->setText(QCoreApplication::translate("tavi", "同步失败"));
         failureLabel_->adjustSize();
         failureLabel_->move(optionsLabel->geometry().right() + 8, optionsLabel->y());
         failureLabel_->hide();
@@ -75,7 +76,7 @@ void SyncController::startRound()
         return;
     const std::optional<QString> password = account_.password(*settings);
     if (!password) {
-        account_.recordRound(clock_.now(), QStringLiteral("找不到密码，请在“选项 → 同步…”中重新输入"));
+        account_.recordRound(clock_.now(), QCoreApplication::translate("tavi", "找不到密码，请在“选项 → 同步…”中重新输入"));
         showStatus();
         return;
     }
@@ -90,8 +91,8 @@ void SyncController::startRound()
             const SyncReport report = engine.runRound(account);
             outcome->ok = true;
             outcome->text = report.conflicts > 0
-                ? QStringLiteral("同步成功，%1 天有冲突（另一方保存在“历史版本”中）").arg(report.conflicts)
-                : QStringLiteral("同步成功");
+                ? QCoreApplication::translate("tavi", "同步成功，%1 天有冲突（另一方保存在“历史版本”中）").arg(report.conflicts)
+                : QCoreApplication::translate("tavi", "同步成功");
         } catch (const SyncFailure &failure) {
             outcome->refused = failure.kind() == SyncFailure::Kind::Refused;
             outcome->text = failure.reason();
@@ -152,16 +153,16 @@ QString SyncController::statusText() const
 {
     const std::optional<SyncSettings> settings = account_.load();
     if (!settings)
-        return QStringLiteral("还没有设置同步");
-    QString text = settings->enabled ? QString() : QStringLiteral("同步已关闭。");
+        return QCoreApplication::translate("tavi", "还没有设置同步");
+    QString text = settings->enabled ? QString() : QCoreApplication::translate("tavi", "同步已关闭。");
     text += settings->lastEnded.isValid()
-        ? QStringLiteral("上次同步 %1：%2").arg(settings->lastEnded.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                                             settings->lastResult)
-        : QStringLiteral("还没有同步过");
+        ? QCoreApplication::translate("tavi", "上次同步 %1：%2")
+              .arg(settings->lastEnded.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), settings->lastResult)
+        : QCoreApplication::translate("tavi", "还没有同步过");
     if (const auto place = account_.passwordPlace(*settings)) {
         text += *place == SyncAccountFile::PasswordPlace::Keyring
-            ? QStringLiteral("\n密码保存在桌面的钥匙环中")
-            : QStringLiteral("\n没有运行中的钥匙环，密码保存在 %1（只有你能读取）").arg(FolderPaths(folder_).syncPassword());
+            ? QCoreApplication::translate("tavi", "\n密码保存在桌面的钥匙环中")
+            : QCoreApplication::translate("tavi", "\n没有运行中的钥匙环，密码保存在 %1（只有你能读取）").arg(FolderPaths(folder_).syncPassword());
     }
     return text;
 }
@@ -169,8 +170,11 @@ QString SyncController::statusText() const
 void SyncController::showStatus()
 {
     const std::optional<SyncSettings> settings = account_.load();
-    const bool failed = settings && settings->enabled && settings->lastEnded.isValid()
-        && settings->lastResult != QLatin1String("同步成功") && !settings->lastResult.startsWith(QStringLiteral("同步成功"));
+    // The file keeps the words of the language the round ran in: either one says it went well.
+    const auto succeeded = [](const QString &result) {
+        return result.startsWith(QStringLiteral("同步成功")) || result.startsWith(QCoreApplication::translate("tavi", "同步成功"));
+    };
+    const bool failed = settings && settings->enabled && settings->lastEnded.isValid() && !succeeded(settings->lastResult);
     if (failureLabel_) {
         failureLabel_->setVisible(failed);
         failureLabel_->setToolTip(failed ? settings->lastResult : QString());
@@ -188,7 +192,7 @@ SyncDialog &SyncController::dialog()
         const QUrl url(entered.url, QUrl::StrictMode);
         if (!SyncAccountFile::parse("url=" + url.toString().toUtf8()))
             throw std::runtime_error(
-                QStringLiteral("服务器地址应以 https:// 或 http:// 开头，例如 https://cloud.example.org/remote.php/dav").toStdString());
+                QCoreApplication::translate("tavi", "服务器地址应以 https:// 或 http:// 开头，例如 https://cloud.example.org/remote.php/dav").toStdString());
         SyncSettings settings = account_.load().value_or(SyncSettings{});
         settings.url = url;
         settings.user = entered.user;

@@ -24,9 +24,9 @@ QString versionSummary(const WeekVersion &version)
     QString line = QDateTime::fromSecsSinceEpoch(version.storedAt).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     // The side a sync conflict or another program's edit replaced says so: it is what a user looks for.
     if (version.mark == VersionMark::SyncConflict)
-        line += QStringLiteral("  [同步冲突]");
+        line += QCoreApplication::translate("tavi", "  [同步冲突]");
     else if (version.mark == VersionMark::ReplacedBySync)
-        line += QStringLiteral("  [同步前]");
+        line += QCoreApplication::translate("tavi", "  [同步前]");
     for (int day = 0; day < kDayBoxCount; ++day) {
         const QString text = DayNote(version.memos[day]).document().plainText().simplified();
         if (text.isEmpty())

@@ -1,6 +1,7 @@
 #include "sync/DavClient.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -55,15 +56,15 @@ DavClient::~DavClient() = default;
 void DavClient::failOn(int status, const QString &what)
 {
     if (status == 401)
-        throw SyncFailure(SyncFailure::Kind::Refused, QStringLiteral("服务器拒绝了用户名或密码（401）"));
+        throw SyncFailure(SyncFailure::Kind::Refused, QCoreApplication::translate("tavi", "服务器拒绝了用户名或密码（401）"));
     if (status == 403)
-        throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器不允许%1（403），请检查账户的权限").arg(what));
+        throw SyncFailure(SyncFailure::Kind::Server, QCoreApplication::translate("tavi", "服务器不允许%1（403），请检查账户的权限").arg(what));
     if (status == 404)
-        throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器上没有这个地址（404），请检查服务器地址"), 404);
+        throw SyncFailure(SyncFailure::Kind::Server, QCoreApplication::translate("tavi", "服务器上没有这个地址（404），请检查服务器地址"), 404);
     if (status >= 500)
         throw SyncFailure(SyncFailure::Kind::Server,
-                          QStringLiteral("服务器出错（%1），请稍后再试或请服务器管理员查看").arg(status));
-    throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器未能%1（HTTP %2）").arg(what).arg(status));
+                          QCoreApplication::translate("tavi", "服务器出错（%1），请稍后再试或请服务器管理员查看").arg(status));
+    throw SyncFailure(SyncFailure::Kind::Server, QCoreApplication::translate("tavi", "服务器未能%1（HTTP %2）").arg(what).arg(status));
 }
 
 std::vector<DavClient::Reply> DavClient::sendAll(const std::vector<Request> &requests)
@@ -79,7 +80,7 @@ std::vector<DavClient::Reply> DavClient::sendAll(const std::vector<Request> &req
         QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
             if (!cancel_->load() || failure)
                 return;
-            failure = SyncFailure(SyncFailure::Kind::Unreachable, QStringLiteral("同步已中止"));
+            failure = SyncFailure(SyncFailure::Kind::Unreachable, QCoreApplication::translate("tavi", "同步已中止"));
             for (const QPointer<QNetworkReply> &reply : inFlight) {
                 if (reply)
                     reply->abort();
@@ -87,7 +88,7 @@ std::vector<DavClient::Reply> DavClient::sendAll(const std::vector<Request> &req
         });
         watch.start(50);
         if (cancel_->load())
-            throw SyncFailure(SyncFailure::Kind::Unreachable, QStringLiteral("同步已中止"));
+            throw SyncFailure(SyncFailure::Kind::Unreachable, QCoreApplication::translate("tavi", "同步已中止"));
     }
 
     std::function<void()> startNext = [&] {
@@ -121,15 +122,15 @@ std::vector<DavClient::Reply> DavClient::sendAll(const std::vector<Request> &req
                     out.etag = QString::fromUtf8(reply->rawHeader("ETag"));
                     out.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
                     if (out.status == 401 && !failure)
-                        failure = SyncFailure(SyncFailure::Kind::Refused, QStringLiteral("服务器拒绝了用户名或密码（401）"));
+                        failure = SyncFailure(SyncFailure::Kind::Refused, QCoreApplication::translate("tavi", "服务器拒绝了用户名或密码（401）"));
                 } else if (!failure) {
                     const QString ssl = reply->property("tavi.ssl").toString();
                     if (!ssl.isEmpty() || reply->error() == QNetworkReply::SslHandshakeFailedError)
                         failure = SyncFailure(SyncFailure::Kind::Certificate,
-                                              QStringLiteral("服务器的证书未通过系统的检查：%1").arg(ssl.isEmpty() ? reply->errorString() : ssl));
+                                              QCoreApplication::translate("tavi", "服务器的证书未通过系统的检查：%1").arg(ssl.isEmpty() ? reply->errorString() : ssl));
                     else
                         failure = SyncFailure(SyncFailure::Kind::Unreachable,
-                                              QStringLiteral("无法连接服务器 %1：%2").arg(reply->url().host(), reply->errorString()));
+                                              QCoreApplication::translate("tavi", "无法连接服务器 %1：%2").arg(reply->url().host(), reply->errorString()));
                 }
                 startNext();
                 if (open == 0 && (failure || next == requests.size()))
@@ -196,8 +197,8 @@ QUrl DavClient::findCollection(const QUrl &account, const QString &name)
         if (!here) {
             const Reply plain = send({"PROPFIND", account, askAll, {{"Depth", "0"}, {"Content-Type", kXmlType}}});
             if (plain.status != 207)
-                failOn(plain.status, QStringLiteral("找到日历"));
-            throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器地址下找不到 CalDAV 日历服务"));
+                failOn(plain.status, QCoreApplication::translate("tavi", "找到日历"));
+            throw SyncFailure(SyncFailure::Kind::Server, QCoreApplication::translate("tavi", "服务器地址下找不到 CalDAV 日历服务"));
         }
     }
     QUrl home;
@@ -207,16 +208,16 @@ QUrl DavClient::findCollection(const QUrl &account, const QString &name)
         const QUrl principal = resolved(base, here->principal);
         const std::optional<DavResource> person = propfindOne(principal, propfindBody("<c:calendar-home-set/>"));
         if (!person || person->calendarHome.isEmpty())
-            throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器没有说明这个账户的日历在哪里"));
+            throw SyncFailure(SyncFailure::Kind::Server, QCoreApplication::translate("tavi", "服务器没有说明这个账户的日历在哪里"));
         home = resolved(principal, person->calendarHome);
     } else {
-        throw SyncFailure(SyncFailure::Kind::Server, QStringLiteral("服务器地址下找不到 CalDAV 日历服务"));
+        throw SyncFailure(SyncFailure::Kind::Server, QCoreApplication::translate("tavi", "服务器地址下找不到 CalDAV 日历服务"));
     }
 
     const Reply listing = send({"PROPFIND", home,
                                 propfindBody("<d:resourcetype/><d:displayname/><c:supported-calendar-component-set/>"),
                                 {{"Depth", "1"}, {"Content-Type", kXmlType}}});
-    for (const DavResource &calendar : readMultistatus(listing, QStringLiteral("列出日历")).resources) {
+    for (const DavResource &calendar : readMultistatus(listing, QCoreApplication::translate("tavi", "列出日历")).resources) {
         if (calendar.isCalendar && calendar.displayName == name
             && (calendar.components.isEmpty() || calendar.components.contains(QLatin1String("VJOURNAL"))))
             return resolved(home, calendar.href);
@@ -229,7 +230,7 @@ QUrl DavClient::findCollection(const QUrl &account, const QString &name)
         + R"(</d:displayname><c:supported-calendar-component-set><c:comp name="VJOURNAL"/></c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>)";
     const Reply created = send({"MKCALENDAR", made, body, {{"Content-Type", kXmlType}}});
     if (created.status != 201 && created.status != 405) // 405: it is there already
-        failOn(created.status, QStringLiteral("新建日历“%1”").arg(name));
+        failOn(created.status, QCoreApplication::translate("tavi", "新建日历“%1”").arg(name));
     return made;
 }
 
@@ -237,7 +238,7 @@ Multistatus DavClient::listEtags(const QUrl &collection)
 {
     const Reply reply = send({"PROPFIND", collection, propfindBody("<d:getetag/><d:resourcetype/>"),
                               {{"Depth", "1"}, {"Content-Type", kXmlType}}});
-    Multistatus listing = readMultistatus(reply, QStringLiteral("列出日历条目"));
+    Multistatus listing = readMultistatus(reply, QCoreApplication::translate("tavi", "列出日历条目"));
     // The collection answers for itself too.
     std::erase_if(listing.resources, [&](const DavResource &resource) {
         return resource.isCalendar || resolved(collection, resource.href) == collection;
@@ -254,7 +255,7 @@ std::optional<Multistatus> DavClient::changesSince(const QUrl &collection, const
     // 403/409 with valid-sync-token, 400/501 without the report: the listing will do.
     if (reply.status == 403 || reply.status == 409 || reply.status == 400 || reply.status == 501 || reply.status == 405)
         return std::nullopt;
-    Multistatus changes = readMultistatus(reply, QStringLiteral("报告变化"));
+    Multistatus changes = readMultistatus(reply, QCoreApplication::translate("tavi", "报告变化"));
     if (changes.syncToken.isEmpty())
         return std::nullopt;
     return changes;
@@ -272,7 +273,7 @@ std::vector<DavResource> DavClient::fetch(const QUrl &collection, const QStringL
     }
     std::vector<DavResource> entries;
     for (const Reply &reply : sendAll(batches)) {
-        for (DavResource &resource : readMultistatus(reply, QStringLiteral("读取日历条目")).resources)
+        for (DavResource &resource : readMultistatus(reply, QCoreApplication::translate("tavi", "读取日历条目")).resources)
             entries.push_back(std::move(resource));
     }
     return entries;

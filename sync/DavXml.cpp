@@ -1,5 +1,6 @@
 #include "sync/DavXml.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -33,7 +34,7 @@ int DavXml::statusCode(const QString &statusLine)
 std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &body)
 {
     if (body.size() > kMaxBodyBytes)
-        return QStringLiteral("服务器的回答过大（%1 字节）").arg(body.size());
+        return QCoreApplication::translate("tavi", "服务器的回答过大（%1 字节）").arg(body.size());
     QXmlStreamReader xml(body);
     // Entity expansion would let a small body grow without bound.
     xml.setEntityExpansionLimit(0);
@@ -58,19 +59,19 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (++depth > kMaxDepth)
-                return QStringLiteral("服务器的回答嵌套过深");
+                return QCoreApplication::translate("tavi", "服务器的回答嵌套过深");
             const QString ns = xml.namespaceUri().toString();
             const QString name = xml.name().toString();
             if (!inMultistatus) {
                 if (ns != kDav || name != QLatin1String("multistatus"))
-                    return QStringLiteral("服务器的回答不是 WebDAV multistatus");
+                    return QCoreApplication::translate("tavi", "服务器的回答不是 WebDAV multistatus");
                 inMultistatus = true;
                 continue;
             }
             if (!inResponse) {
                 if (ns == kDav && name == QLatin1String("response")) {
                     if (int(result.resources.size()) >= kMaxResponses)
-                        return QStringLiteral("服务器的回答条目过多");
+                        return QCoreApplication::translate("tavi", "服务器的回答条目过多");
                     inResponse = true;
                     response = {};
                     found = {};
@@ -80,7 +81,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
                 if (ns == kDav && name == QLatin1String("sync-token")) {
                     const auto value = readValue();
                     if (!value)
-                        return QStringLiteral("服务器的同步标记过长");
+                        return QCoreApplication::translate("tavi", "服务器的同步标记过长");
                     result.syncToken = value->trimmed();
                     --depth;
                 }
@@ -90,7 +91,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
             if (ns == kDav && name == QLatin1String("href") && path.isEmpty()) {
                 const auto value = readValue();
                 if (!value)
-                    return QStringLiteral("服务器的回答中地址过长");
+                    return QCoreApplication::translate("tavi", "服务器的回答中地址过长");
                 response.href = value->trimmed();
                 --depth;
                 continue;
@@ -98,7 +99,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
             if (ns == kDav && name == QLatin1String("status") && (path.isEmpty() || parent == QLatin1String("propstat"))) {
                 const auto value = readValue();
                 if (!value)
-                    return QStringLiteral("服务器的回答中状态过长");
+                    return QCoreApplication::translate("tavi", "服务器的回答中状态过长");
                 if (path.isEmpty())
                     response.status = statusCode(*value);
                 else
@@ -113,7 +114,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
                 if (ns == kDav && name == QLatin1String("getetag")) {
                     const auto value = readValue();
                     if (!value)
-                        return QStringLiteral("服务器的回答中 ETag 过长");
+                        return QCoreApplication::translate("tavi", "服务器的回答中 ETag 过长");
                     props.etag = value->trimmed();
                     --depth;
                     continue;
@@ -121,7 +122,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
                 if (ns == kDav && name == QLatin1String("displayname")) {
                     const auto value = readValue();
                     if (!value)
-                        return QStringLiteral("服务器的回答中名称过长");
+                        return QCoreApplication::translate("tavi", "服务器的回答中名称过长");
                     props.displayName = *value;
                     --depth;
                     continue;
@@ -129,7 +130,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
                 if (ns == kCalDav && name == QLatin1String("calendar-data")) {
                     const auto value = readValue();
                     if (!value)
-                        return QStringLiteral("服务器的回答中条目过大");
+                        return QCoreApplication::translate("tavi", "服务器的回答中条目过大");
                     props.calendarData = value->toUtf8();
                     --depth;
                     continue;
@@ -138,7 +139,7 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
                 if (parent == QLatin1String("current-user-principal") || parent == QLatin1String("calendar-home-set")) {
                     const auto value = readValue();
                     if (!value)
-                        return QStringLiteral("服务器的回答中地址过长");
+                        return QCoreApplication::translate("tavi", "服务器的回答中地址过长");
                     (parent == QLatin1String("current-user-principal") ? props.principal : props.calendarHome) =
                         value->trimmed();
                     --depth;
@@ -174,9 +175,9 @@ std::variant<Multistatus, QString> DavXml::readMultistatus(const QByteArray &bod
         }
     }
     if (xml.hasError())
-        return QStringLiteral("服务器的回答不是完好的 XML（%1）").arg(xml.errorString());
+        return QCoreApplication::translate("tavi", "服务器的回答不是完好的 XML（%1）").arg(xml.errorString());
     if (!inMultistatus)
-        return QStringLiteral("服务器的回答不是 WebDAV multistatus");
+        return QCoreApplication::translate("tavi", "服务器的回答不是 WebDAV multistatus");
     return result;
 }
 

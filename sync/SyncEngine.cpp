@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "storage/Database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QScopeGuard>
 
@@ -89,7 +90,7 @@ SyncReport SyncEngine::runRound(const SyncAccount &account)
         auto reader = std::make_unique<NotesDatabase>();
         if (!reader->open(store_.paths().database))
             throw DatabaseError("cannot open the notes database for sync",
-                                QStringLiteral("无法打开数据库文件 %1").arg(store_.paths().database));
+                                QCoreApplication::translate("tavi", "无法打开数据库文件 %1").arg(store_.paths().database));
         reader_ = std::move(reader);
     }
     store_.runInTransaction([](Database &db) { SyncState::ensureTables(db); });
@@ -332,7 +333,7 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
             });
         }
         if (failed)
-            DavClient::failOn(*failed, QStringLiteral("保存日历条目"));
+            DavClient::failOn(*failed, QCoreApplication::translate("tavi", "保存日历条目"));
     }
 
     // A day the writer held back (typed into meanwhile) is looked at again from the same token.

@@ -5,6 +5,7 @@
 #include "app/SyncController.h"
 #include "dialogs/SyncDialog.h"
 #include "notes/NotesStore.h"
+#include "platform/Language.h"
 #include "sync/Keyring.h"
 #include "sync/SyncAccountFile.h"
 #include "sync/SyncEngine.h"
@@ -18,9 +19,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,28 @@ TEST_F(SyncWindowTest, FailuresAreAStatusBesideTheOptionsAndARefusedPasswordAsks
     ASSERT_TRUE(server.start());
     roundNow();
     EXPECT_FALSE(failure->isVisibleTo(window));
+}
+
+TEST_F(SyncWindowTest, InEnglishASuccessIsNoFailureAndTheReasonIsEnglish)
+{
+    ASSERT_TRUE(useUserLanguage(QLocale(QStringLiteral("en_US")), QStringLiteral(TAVI_PROGRAM_DIR "assets")));
+    const auto chineseAgain = qScopeGuard([] {
+        for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    setUpAccount();
+    start();
+    window->sync().waitForRound();
+    QCoreApplication::processEvents();
+    auto *failure = window->findChild<QLabel *>(QStringLiteral("syncFailure"));
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isVisibleTo(window)) << failure->toolTip().toStdString();
+    server.stop();
+    roundNow();
+    EXPECT_TRUE(failure->isVisibleTo(window));
+    EXPECT_TRUE(failure->toolTip().startsWith(QStringLiteral("Cannot connect to the server"))) << failure->toolTip().toStdString();
 }
 
 TEST_F(SyncWindowTest, TheCloseEndsARoundTheServerNeverAnswers)

@@ -6,8 +6,8 @@
 # usage: accessibility.py FOLDER TAVI_CLI
 #   Every window's actionable nodes must be named with a fitting role; then
 #   the keyboard scenario: type into Wednesday, slot C, next month and back,
-#   find the text and open it, export, apply, the backgrounds, history and
-#   password windows, and the login window at the next start.
+#   find the text and open it, export, apply, the backgrounds, history, sync
+#   and password windows, and the login window at the next start.
 # usage: accessibility.py --language FOLDER
 #   Started with LANG=en_US.UTF-8 the main window's texts are English, with
 #   zh_CN.UTF-8 and C.UTF-8 exactly the Chinese ones; the English
@@ -154,6 +154,11 @@ def click(x, y):  # only the census opens windows this way
 focus_events = []
 
 
+def listen_for_focus():
+    pyatspi.Registry.registerEventListener(lambda event: event.detail1 and focus_events.append(event.source),
+                                           "object:state-changed:focused")
+
+
 def pump(seconds):
     context = GLib.MainContext.default()
     end = time.time() + seconds
@@ -182,6 +187,26 @@ def open_menu(label, keys):
     item = wait_for(label, lambda: pump(0.2) or next((e for e in reversed(focus_events)
                                                           if e.getRole() == pyatspi.ROLE_MENU_ITEM), None))
     return item.parent if item else None
+
+
+def choose(name, limit=20):
+    """In the menu just opened, Down until its item of that name is selected, then Return:
+    by name, so that a new item above it does not move the scenario to another window."""
+    for _ in range(limit):
+        key("Down")
+        pump(0.2)
+        items = [e for e in focus_events if e.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM)]
+        if items and items[-1].name == name:
+            key("Return")
+            return
+    fail(f"Down never reached the menu item \"{name}\"")
+    key("Escape")
+
+
+def from_options(name, opened_by=lambda: key("F10")):
+    focus_events.clear()
+    opened_by()
+    choose(name)
 
 
 def focus_on(name, limit=20, step="Tab"):
@@ -226,8 +251,7 @@ def dialog(name, opened_by):
 
 
 def scenario(folder, cli):
-    pyatspi.Registry.registerEventListener(lambda event: event.detail1 and focus_events.append(event.source),
-                                           "object:state-changed:focused")
+    listen_for_focus()
     program = start(folder)
     focus_main()
     main = window(MAIN)
@@ -318,8 +342,15 @@ def scenario(folder, cli):
         key("Escape")
     focus_main()
 
-    # 登陆密码 is the options menu's fourth item.
-    password = dialog("登录密码设置", lambda: key("F10", "Down", "Down", "Down", "Down", "Return"))
+    sync = dialog("同步", lambda: from_options("同步…"))
+    if sync:
+        census(sync, "sync window", {"服务器地址": "text", "用户名": "text", "密码": "password text",
+                                    "开启同步": "check box", "保  存": "push button", "立即同步": "push button",
+                                    "删除账户": "push button", "关  闭": "push button", "关闭": "push button"})
+        key("Escape")
+    focus_main()
+
+    password = dialog("登录密码设置", lambda: from_options("登陆密码"))
     if password:
         census(password, "password window", {"启动登录密码": "check box", "登录密码": "password text",
                                             "再次输入密码": "password text", "应   用": "push button",
@@ -421,6 +452,7 @@ def language(folder):
 
 
 def census_only(folder):
+    listen_for_focus()
     program = start(folder)
     focus_main()
     census(window(MAIN), "main window")
@@ -428,8 +460,9 @@ def census_only(folder):
         ("search window", lambda: key("ctrl+f")),
         ("question before the wallpaper changes", lambda: click(850, 63)),
         ("backgrounds window", lambda: click(65, 356)),
-        ("history window", lambda: (click(760, 66), key("Down", "Down", "Down", "Return"))),
-        ("password window", lambda: (click(760, 66), key("Down", "Down", "Down", "Down", "Return"))),
+        ("history window", lambda: from_options("历史版本…", lambda: click(760, 66))),
+        ("sync window", lambda: from_options("同步…", lambda: click(760, 66))),
+        ("password window", lambda: from_options("登陆密码", lambda: click(760, 66))),
     ]
     for label, opened_by in windows:
         focus_main()
