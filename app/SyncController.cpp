@@ -8,6 +8,7 @@
 #include "sync/Keyring.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace tavi {
@@ -66,10 +67,13 @@ void SyncController::startRound()
 {
     if (closing_)
         return;
-    if (round_) {
+    if (round_ || starting_) {
         again_ = true; // one more once this one ends: the changes it did not see
         return;
     }
+    // Asking the keyring waits in an event loop, where a timer may ask for a round again.
+    starting_ = true;
+    const auto started = qScopeGuard([this] { starting_ = false; });
     const std::optional<SyncSettings> settings = account_.load();
     if (!settings || !settings->enabled)
         return;
