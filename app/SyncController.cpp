@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace tavi {
@@ -67,10 +68,13 @@ void SyncController::startRound()
 {
     if (closing_)
         return;
-    if (round_) {
+    if (round_ || starting_) {
         again_ = true; // one more once this one ends: the changes it did not see
         return;
     }
+    // Asking the keyring waits in an event loop, where a timer may ask for a round again.
+    starting_ = true;
+    const auto started = qScopeGuard([this] { starting_ = false; });
     const std::optional<SyncSettings> settings = account_.load();
     if (!settings || !settings->enabled)
         return;

@@ -77,6 +77,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::shared_ptr<Outcome> outcome_;
     bool again_ = false;
+    bool starting_ = false;
     bool askedAgain_ = false;
     bool closing_ = false;
 };
