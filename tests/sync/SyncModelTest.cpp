@@ -2,7 +2,9 @@
 // Radicale, beside what sync promises: once quiet, both folders hold the same
 // notes, and every day's text that was current at a round is either current
 // or kept as a version in one of them, unless the user's own edit replaced
-// it (typing replaces a state younger than ten minutes without a version). TAVI_SYNC_MODEL_SEED (with
+// it (typing replaces a state younger than ten minutes without a version).
+// Versions are thinned once they were replaced seven days ago, so a long run
+// checks what rounds saw in its last six days. TAVI_SYNC_MODEL_SEED (with
 // TAVI_SYNC_MODEL_STEPS) runs one chosen seed, longer.
 #include "notes/WeekHistory.h"
 #include "tests/sync/SyncReplica.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -32,13 +36,13 @@ void runSeed(unsigned seed, int steps)
     std::mt19937 random(seed);
     SyncReplica a, b;
     SyncReplica *replicas[] = {&a, &b};
-    std::set<Seen> seenAtRounds;
+    std::map<Seen, QDateTime> seenAtRounds; // when a round last saw it
     std::set<Seen> replacedByTyping; // what the user's own edits replaced
     const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
     const auto round = [&](SyncReplica &replica) {
         for (const WeekKey &week : kWeeks)
             for (int day = 1; day <= kDayBoxCount; ++day)
-                seenAtRounds.insert({week, day, replica.dayText(week, day)});
+                seenAtRounds[{week, day, replica.dayText(week, day)}] = replica.clock.at_;
         replica.sync(server.url());
     };
     for (int step = 0; step < steps; ++step) {
@@ -68,12 +72,15 @@ void runSeed(unsigned seed, int steps)
             for (const WeekVersion &version : each->store->versions(week))
                 for (int day = 1; day <= kDayBoxCount; ++day)
                     kept.insert({week, day, DayNote(version.memos[day - 1]).plainText()});
+    // Each folder's clock runs on its own: a day's slack covers how far they drift apart.
+    const QDateTime thinnedBefore = std::max(a.clock.at_, b.clock.at_).addDays(-6);
     for (const WeekKey &week : kWeeks)
         for (int day = 1; day <= kDayBoxCount; ++day) {
             const QString current = a.dayText(week, day);
             ASSERT_EQ(current, b.dayText(week, day)) << week.yearMonth().toStdString() << " day " << day;
-            for (const auto &[seenWeek, seenDay, text] : seenAtRounds) {
-                if (seenWeek == week && seenDay == day && text != current && !text.isEmpty()
+            for (const auto &[seen, at] : seenAtRounds) {
+                const auto &[seenWeek, seenDay, text] = seen;
+                if (seenWeek == week && seenDay == day && text != current && !text.isEmpty() && at >= thinnedBefore
                     && !replacedByTyping.contains({week, day, text})) {
                     EXPECT_TRUE(kept.contains({week, day, text}))
                         << week.yearMonth().toStdString() << " day " << day << " lost: " << text.toStdString();
