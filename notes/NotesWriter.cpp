@@ -206,69 +206,66 @@ void NotesWriter::run()
         const bool dailyWorkAllowed = !dailyWorkHeld_;
         lock.unlock();
 
-        if (job.work) {
-            try {
-                Database &database = notes().database();
-                database.checkNotMoved();
-                Transaction transaction(database);
-                job.work(database);
-                transaction.commit();
-                job.done->set_value({});
-            } catch (...) {
-                job.done->set_exception(std::current_exception());
-            }
-            lock.lock();
-            busy_ = false;
-            if (queue_.empty())
-                idle_.notify_all();
-            continue;
-        }
-        if (!job.week) {
-            indexBroken_ = true;
-            try {
-                notes();
-                rebuildIndexIfBroken();
-            } catch (const DatabaseError &) {
-                // the next save tries to open the database again
-            }
-            lock.lock();
-            busy_ = false;
-            if (queue_.empty())
-                idle_.notify_all();
-            continue;
-        }
-        QString reason;
-        DayMask written{};
-        const bool ok = store(job, reason, written);
-        if (db_)
-            rebuildIndexIfBroken();
-        if (dailyWorkAllowed)
-            backUpIfDueQuietly();
-        if (job.done) {
-            // A merged write reports to whoever waits for it, not to the window's save signals.
-            if (ok)
-                job.done->set_value(written);
-            else
-                job.done->set_exception(std::make_exception_ptr(DatabaseError("the merged week was not stored", reason)));
-            lock.lock();
-            busy_ = false;
-            if (queue_.empty())
-                idle_.notify_all();
-            continue;
-        }
-        if (ok)
-            QMetaObject::invokeMethod(this, &NotesWriter::saved, Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(this, [this, reason] { emit saveFailed(reason); }, Qt::QueuedConnection);
-
+        const std::optional<bool> saveOk = runJob(job, dailyWorkAllowed);
         lock.lock();
         busy_ = false;
-        lastSaveOk_ = ok;
+        if (saveOk)
+            lastSaveOk_ = *saveOk;
         if (queue_.empty())
             idle_.notify_all();
     }
     busy_ = false;
     idle_.notify_all();
+}
+
+// One job, on the writer's thread without the lock. The save's outcome, or
+// nothing for a job that is not a save of the window's (merged writes and
+// transactions report to whoever waits for them, the index to nobody).
+std::optional<bool> NotesWriter::runJob(const Job &job, bool dailyWorkAllowed)
+{
+    if (job.work) {
+        try {
+            Database &database = notes().database();
+            database.checkNotMoved();
+            Transaction transaction(database);
+            job.work(database);
+            transaction.commit();
+            job.done->set_value({});
+        } catch (...) {
+            job.done->set_exception(std::current_exception());
+        }
+        return std::nullopt;
+    }
+    if (!job.week) {
+        indexBroken_ = true;
+        try {
+            notes();
+            rebuildIndexIfBroken();
+        } catch (const DatabaseError &) {
+            // the next save tries to open the database again
+        }
+        return std::nullopt;
+    }
+    QString reason;
+    DayMask written{};
+    const bool ok = store(job, reason, written);
+    if (db_)
+        rebuildIndexIfBroken();
+    if (dailyWorkAllowed)
+        backUpIfDueQuietly();
+    if (job.done) {
+        // A merged write reports to whoever waits for it, not to the window's save signals.
+        if (ok)
+            job.done->set_value(written);
+        else
+            job.done->set_exception(std::make_exception_ptr(DatabaseError("the merged week was not stored", reason)));
+        return std::nullopt;
+    }
+    if (ok)
+        QMetaObject::invokeMethod(this, &NotesWriter::saved, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(this, [this, reason] { emit saveFailed(reason); }, Qt::QueuedConnection);
+    return ok;
 }
 
 void NotesWriter::openConnection()

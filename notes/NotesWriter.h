@@ -13,6 +13,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -122,6 +123,7 @@ private:
     void run();
     // The start's thinning and daily copy, with the lock let go meanwhile.
     void doStartWork(std::unique_lock<std::mutex> &lock);
+    std::optional<bool> runJob(const Job &job, bool dailyWorkAllowed);
     // The writer thread's connection, opened at first use, its search index
     // checked. Throws DatabaseError.
     NotesDatabase &notes();
