@@ -80,7 +80,7 @@ void SyncController::startRound()
         return;
     const std::optional<QString> password = account_.password(*settings);
     if (!password) {
-        account_.recordRound(clock_.now(), QCoreApplication::translate("tavi", "找不到密码，请在“选项 → 同步…”中重新输入"));
+        account_.recordRound(clock_.now(), false, QCoreApplication::translate("tavi", "找不到密码，请在“选项 → 同步…”中重新输入"));
         showStatus();
         return;
     }
@@ -117,7 +117,7 @@ void SyncController::takeOutcome()
     round_ = nullptr;
     const std::shared_ptr<Outcome> outcome = std::move(outcome_);
     try {
-        account_.recordRound(clock_.now(), outcome->text);
+        account_.recordRound(clock_.now(), outcome->ok, outcome->text);
     } catch (const std::exception &) {
         // the status still shows it this run
     }
@@ -174,11 +174,7 @@ QString SyncController::statusText() const
 void SyncController::showStatus()
 {
     const std::optional<SyncSettings> settings = account_.load();
-    // The file keeps the words of the language the round ran in: either one says it went well.
-    const auto succeeded = [](const QString &result) {
-        return result.startsWith(QStringLiteral("同步成功")) || result.startsWith(QCoreApplication::translate("tavi", "同步成功"));
-    };
-    const bool failed = settings && settings->enabled && settings->lastEnded.isValid() && !succeeded(settings->lastResult);
+    const bool failed = settings && settings->enabled && settings->lastEnded.isValid() && !settings->lastOk;
     if (failureLabel_) {
         failureLabel_->setVisible(failed);
         failureLabel_->setToolTip(failed ? settings->lastResult : QString());

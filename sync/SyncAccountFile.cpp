@@ -41,6 +41,8 @@ std::optional<SyncSettings> SyncAccountFile::parse(const QByteArray &bytes)
             settings.lastEnded = QDateTime::fromString(value, Qt::ISODate);
         else if (name == "last-result")
             settings.lastResult = value;
+        else if (name == "last-ok")
+            settings.lastOk = value == QLatin1String("1");
     }
     const QString scheme = settings.url.scheme();
     if (!settings.url.isValid() || settings.url.host().isEmpty()
@@ -59,7 +61,8 @@ QByteArray SyncAccountFile::format(const SyncSettings &settings)
     return line("url", settings.url.toString()) + line("user", settings.user)
         + line("enabled", settings.enabled ? QStringLiteral("1") : QStringLiteral("0"))
         + line("last-ended", settings.lastEnded.isValid() ? settings.lastEnded.toString(Qt::ISODate) : QString())
-        + line("last-result", settings.lastResult);
+        + line("last-result", settings.lastResult)
+        + line("last-ok", settings.lastOk ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 std::optional<SyncSettings> SyncAccountFile::load() const
@@ -75,13 +78,14 @@ void SyncAccountFile::save(const SyncSettings &settings)
     writeFileAtomically(accountPath_, format(settings));
 }
 
-void SyncAccountFile::recordRound(const QDateTime &ended, const QString &result)
+void SyncAccountFile::recordRound(const QDateTime &ended, bool ok, const QString &result)
 {
     std::optional<SyncSettings> settings = load();
     if (!settings)
         return; // removed meanwhile
     settings->lastEnded = ended;
     settings->lastResult = result;
+    settings->lastOk = ok;
     save(*settings);
 }
 

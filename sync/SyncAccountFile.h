@@ -16,7 +16,8 @@ struct SyncSettings {
     QString user;
     bool enabled = true;
     QDateTime lastEnded; // invalid: no round yet
-    QString lastResult;  // "同步成功" or the reason it failed
+    QString lastResult;  // what the user is told: "同步成功" or the reason it failed
+    bool lastOk = false; // whether it went well, whatever language lastResult is in
 };
 
 // The one owner of Data/Sync.ini (the account, whether sync is on, the last
@@ -33,7 +34,7 @@ public:
     std::optional<SyncSettings> load() const;
     // Throws FileError.
     void save(const SyncSettings &settings);
-    void recordRound(const QDateTime &ended, const QString &result);
+    void recordRound(const QDateTime &ended, bool ok, const QString &result);
     // Throws FileError when the file fallback cannot be written.
     PasswordPlace setPassword(const SyncSettings &account, const QString &password);
     std::optional<QString> password(const SyncSettings &account) const;

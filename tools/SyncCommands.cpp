@@ -87,10 +87,10 @@ int syncNow(Args raw)
         if (report.unreadable > 0)
             out += QStringLiteral("\n服务器上有 %1 个本程序的条目无法读取，已跳过").arg(report.unreadable);
         writeOut((out + u'\n').toUtf8());
-        account.recordRound(systemClock().now(), QStringLiteral("同步成功"));
+        account.recordRound(systemClock().now(), true, QStringLiteral("同步成功"));
         return 0;
     } catch (const SyncFailure &failure) {
-        account.recordRound(systemClock().now(), failure.reason());
+        account.recordRound(systemClock().now(), false, failure.reason());
         printErr(failure.reason());
         return kServerFailed;
     }
