@@ -262,6 +262,9 @@ private:
         store_->setIndexDelay(1h); // searches read the marked days until a pause below indexes them
         QObject::connect(store_.get(), &NotesStore::saveFailed, [this](const QString &why) { failures_ << why; });
         QObject::connect(store_.get(), &NotesStore::backupFailed, [this](const QString &why) { failures_ << why; });
+        // The start's thinning and copy run on the writer's thread: done before
+        // the next step moves the clock, they belong to the day the store opened.
+        store_->backups();
         model_.writerWorks(clock_.today(), now(), true);
         everything_ = true;
     }
