@@ -56,7 +56,9 @@ void writeTwentyYears(const QString &path, const QString &textsFolder, Weeks wee
             for (int slot = 1; slot <= 5; ++slot) {
                 WeekMemos memos;
                 QString plain;
-                if (weeks == Weeks::ThisMonth && (year != today.year() || month != today.month())) {
+                const bool left = (weeks == Weeks::ThisMonth && (year != today.year() || month != today.month()))
+                    || (weeks == Weeks::ThisYear && year != today.year());
+                if (left) {
                     n += kDayBoxCount; // the days keep their numbers, and so their texts
                     continue;
                 }

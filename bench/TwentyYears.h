@@ -20,8 +20,9 @@ RtfDocument twentyYearsDay(int n, int day);
 // 5 slots a year, six boxes of about 2 KB of coloured Chinese text each, and
 // their search index. With textsFolder, each week's plain text also goes to a
 // file there (UTF-8), for grep. ThisMonth writes only this month's five weeks,
-// as the twenty years hold them: the same first window on a small database.
-enum class Weeks { All, ThisMonth };
+// as the twenty years hold them: the same first window on a small database;
+// ThisYear the sixty weeks of this year.
+enum class Weeks { All, ThisMonth, ThisYear };
 void writeTwentyYears(const QString &path, const QString &textsFolder = {}, Weeks weeks = Weeks::All);
 
 } // namespace tavi::bench

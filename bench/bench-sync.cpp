@@ -7,7 +7,9 @@
 //          prints "name value" lines (milliseconds):
 //          first_sync     the first round of the folder's notes into an empty calendar
 //          quiet_round    a round with nothing changed (median of RUNS)
-//          one_day        a day changed, its round from start to acknowledged (median)
+//          one_day        a day changed: from its round's start to the server's
+//                         acknowledgement of it (median)
+//          one_day_round  the whole of that round (median)
 //          keystroke_p99  a keystroke's time on the GUI thread while a round
 //                         that reads back every entry runs (99th percentile)
 #include "notes/NotesStore.h"
@@ -86,7 +88,7 @@ int measure(const QString &folder, const SyncAccount &account, int runs)
     engine.runRound(account);
     std::printf("first_sync %.3f\n", msSince(timer));
 
-    std::vector<double> quiet, oneDay;
+    std::vector<double> quiet, oneDay, oneDayRound;
     const WeekKey week = WeekKey::of(2026, 12, 1).value();
     for (int run = 0; run < runs; ++run) {
         timer.restart();
@@ -97,11 +99,13 @@ int measure(const QString &folder, const SyncAccount &account, int runs)
         store.store(week, notes);
         timer.restart();
         const SyncReport report = engine.runRound(account);
-        oneDay.push_back(msSince(timer));
+        oneDayRound.push_back(msSince(timer));
+        oneDay.push_back(report.firstAcknowledgedMs.value_or(oneDayRound.back()));
         if (report.uploaded != 1)
             std::fprintf(stderr, "bench-sync: %d uploaded instead of 1\n", report.uploaded);
     }
-    std::printf("quiet_round %.3f\none_day %.3f\n", quantile(quiet, 0.5), quantile(oneDay, 0.5));
+    std::printf("quiet_round %.3f\none_day %.3f\none_day_round %.3f\n", quantile(quiet, 0.5), quantile(oneDay, 0.5),
+                quantile(oneDayRound, 0.5));
 
     // A heavy round on its own thread (every entry read back and compared)
     // while the GUI thread types into a week of six boxes, as the window does.

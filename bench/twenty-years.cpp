@@ -1,8 +1,9 @@
 // Writes the search benchmark's twenty years of notes as a notes database,
 // for bench/run-all's start-up on a full program folder.
 //
-// usage: twenty-years [--this-month] DATABASE   (DATABASE must not exist yet)
+// usage: twenty-years [--this-month | --this-year] DATABASE   (DATABASE must not exist yet)
 //   --this-month  only this month's weeks of the twenty years
+//   --this-year   only this year's
 #include "bench/TwentyYears.h"
 
 #include <QFileInfo>
@@ -14,8 +15,9 @@
 int main(int argc, char **argv)
 {
     const bool thisMonth = argc == 3 && std::strcmp(argv[1], "--this-month") == 0;
-    if (argc != 2 && !thisMonth) {
-        std::fprintf(stderr, "usage: twenty-years [--this-month] DATABASE\n");
+    const bool thisYear = argc == 3 && std::strcmp(argv[1], "--this-year") == 0;
+    if (argc != 2 && !thisMonth && !thisYear) {
+        std::fprintf(stderr, "usage: twenty-years [--this-month | --this-year] DATABASE\n");
         return 2;
     }
     // The notes' plain text goes through Qt's text document: no display needed.
@@ -27,6 +29,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "twenty-years: %s exists already\n", argv[argc - 1]);
         return 1;
     }
-    tavi::bench::writeTwentyYears(path, {}, thisMonth ? tavi::bench::Weeks::ThisMonth : tavi::bench::Weeks::All);
+    tavi::bench::writeTwentyYears(path, {}, thisMonth ? tavi::bench::Weeks::ThisMonth
+                                        : thisYear ? tavi::bench::Weeks::ThisYear
+                                                   : tavi::bench::Weeks::All);
     return 0;
 }

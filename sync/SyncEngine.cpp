@@ -34,15 +34,6 @@ Remote gone()
     return removed;
 }
 
-// A day of this folder to send.
-struct Push {
-    DayRef day;
-    QByteArray stored;
-    SyncedDay server; // what the server holds as far as this round knows
-    QByteArray hash;
-    QDateTime modified;
-};
-
 // The href as compared and kept: the path below the server, resolved against the collection.
 QString pathOf(const QUrl &collection, const QString &href)
 {
@@ -80,6 +71,15 @@ QString SyncEngine::calendarName()
     return QStringLiteral("Tavi周记事本");
 }
 
+// A day of this folder to send.
+struct SyncEngine::Push {
+    DayRef day;
+    QByteArray stored;
+    SyncedDay server; // what the server holds as far as this round knows
+    QByteArray hash;
+    QDateTime modified;
+};
+
 SyncEngine::SyncEngine(NotesStore &store, const Clock &clock) : store_(store), clock_(clock) {}
 
 SyncEngine::~SyncEngine() = default;
@@ -96,6 +96,7 @@ SyncReport SyncEngine::runRound(const SyncAccount &account)
     store_.runInTransaction([](Database &db) { SyncState::ensureTables(db); });
     // libical keeps temporary strings in a ring per thread; a sync thread ends with it freed.
     const auto freeRing = qScopeGuard([] { icalmemory_free_ring(); });
+    round_.start();
     DavClient client(account.user, account.password);
     client.setCancel(cancel_);
     SyncReport report;
@@ -103,6 +104,110 @@ SyncReport SyncEngine::runRound(const SyncAccount &account)
     for (int pass = 0; pass < 3 && runPass(client, account, report); ++pass) {
     }
     return report;
+}
+
+// Sends days of this folder, several requests in flight; each batch
+// acknowledged is recorded at once. Returns whether any came back 412 or 404:
+// someone wrote or removed the entry first, so it is pulled and merged again.
+bool SyncEngine::sendPushes(DavClient &client, const QUrl &collection, const std::vector<Push> &pushes, SyncReport &report)
+{
+    const QString collectionPath = collection.path(QUrl::FullyEncoded);
+    bool again = false;
+    constexpr std::size_t kBatch = 24;
+    for (std::size_t start = 0; start < pushes.size(); start += kBatch) {
+        const std::size_t end = std::min(pushes.size(), start + kBatch);
+        std::vector<DavClient::Request> requests;
+        std::vector<std::size_t> sent;
+        std::vector<std::pair<DayRef, SyncedDay>> rows;
+        for (std::size_t i = start; i < end; ++i) {
+            const Push &push = pushes[i];
+            const bool empty = SyncState::isEmptyNote(push.stored);
+            if (empty && push.server.href.isEmpty()) {
+                rows.emplace_back(push.day, SyncedDay{{}, {}, push.hash}); // nothing there to delete
+                continue;
+            }
+            const QString path = push.server.href.isEmpty()
+                ? collectionPath + (collectionPath.endsWith(u'/') ? QString() : QStringLiteral("/"))
+                    + JournalEntry::uidOf(push.day) + QStringLiteral(".ics")
+                : push.server.href;
+            DavClient::Request request{empty ? "DELETE" : "PUT", collection.resolved(QUrl(path)), {}, {}};
+            if (!empty) {
+                request.body = JournalEntry::write(push.day, push.stored, push.modified);
+                request.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/calendar; charset=utf-8"));
+            }
+            if (push.server.href.isEmpty())
+                request.headers.append(std::pair<QByteArray, QByteArray>("If-None-Match", "*"));
+            else if (!push.server.etag.isEmpty())
+                request.headers.append(std::pair<QByteArray, QByteArray>("If-Match", push.server.etag.toUtf8()));
+            requests.push_back(std::move(request));
+            sent.push_back(i);
+        }
+        const std::vector<DavClient::Reply> replies = client.sendAll(requests);
+        std::optional<int> failed;
+        for (std::size_t r = 0; r < replies.size(); ++r) {
+            const Push &push = pushes[sent[r]];
+            const DavClient::Reply &reply = replies[r];
+            const bool deleting = requests[r].verb == "DELETE";
+            if (succeeded(reply.status) || (deleting && reply.status == 404)) {
+                rows.emplace_back(push.day, deleting ? SyncedDay{{}, {}, push.hash}
+                                                     : SyncedDay{requests[r].url.path(QUrl::FullyEncoded), reply.etag, push.hash});
+                if (deleting) {
+                    ++report.deletedOnServer;
+                    report.lines.append(QStringLiteral("删除 %1").arg(JournalEntry::summaryOf(push.day)));
+                } else {
+                    ++report.uploaded;
+                    report.lines.append(QStringLiteral("上传 %1").arg(JournalEntry::summaryOf(push.day)));
+                }
+            } else if (reply.status == 412 || reply.status == 404) {
+                again = true; // someone wrote or removed it first: pulled and merged in the next pass
+            } else if (!failed) {
+                failed = reply.status;
+            }
+        }
+        if (!rows.empty()) {
+            store_.runInTransaction([rows](Database &db) {
+                for (const auto &[ref, row] : rows)
+                    SyncState::setDay(db, ref, row);
+            });
+            if (!report.firstAcknowledgedMs)
+                report.firstAcknowledgedMs = double(round_.nsecsElapsed()) / 1e6;
+        }
+        if (failed)
+            DavClient::failOn(*failed, QCoreApplication::translate("tavi", "保存日历条目"));
+    }
+    return again;
+}
+
+// The days changed here since the last round whose server side this folder
+// knows: sent before the server's changes are asked for, so an edit is
+// acknowledged without waiting for the server to list its calendar. Each goes
+// with the ETag last agreed on; if the server changed the day meanwhile it
+// answers 412 and the day is merged after the pull.
+std::vector<SyncEngine::Push> SyncEngine::changedOnlyHere(const SyncCollection &state,
+                                                          const std::map<DayRef, SyncedDay> &synced)
+{
+    std::vector<Push> pushes;
+    if (!state.scanned)
+        return pushes; // the first round: everything is merged after the pull
+    std::set<WeekKey> weeks;
+    for (const auto &[serial, week] : weeksChangedAfter(reader_->database(), *state.scanned))
+        weeks.insert(week);
+    const QByteArray emptyHash = SyncState::hashOf({});
+    for (const WeekKey &week : weeks) {
+        const WeekMemos local = reader_->readWeek(week).value_or(WeekMemos{});
+        const std::optional<std::int64_t> storedAt = weekStoredAt(*reader_, week);
+        const QDateTime localTime = storedAt ? QDateTime::fromSecsSinceEpoch(*storedAt) : clock_.now();
+        for (int day = 1; day <= kDayBoxCount; ++day) {
+            const DayRef ref{week, day};
+            const auto row = synced.find(ref);
+            const SyncedDay base = row != synced.end() ? row->second : SyncedDay{{}, {}, emptyHash};
+            const QByteArray localHash = SyncState::hashOf(local[day - 1]);
+            // Without an ETag a write could not be refused: such a day waits for the pull.
+            if (localHash != base.base && (base.href.isEmpty() || !base.etag.isEmpty()))
+                pushes.push_back({ref, local[day - 1], base, localHash, localTime});
+        }
+    }
+    return pushes;
 }
 
 bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncReport &report)
@@ -118,6 +223,7 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
     const QUrl collection =
         state.collection.isEmpty() ? client.findCollection(account.url, calendarName()) : QUrl(state.collection);
     state.collection = collection.toString();
+    sendPushes(client, collection, changedOnlyHere(state, SyncState::days(db)), report);
     const std::map<DayRef, SyncedDay> synced = SyncState::days(db);
     std::map<QString, DayRef> byHref;
     for (const auto &[day, row] : synced) {
@@ -273,68 +379,7 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
             yielded = yielded || !written[ref.day - 1];
     }
 
-    // This folder's changes, several requests in flight; each batch acknowledged is recorded at once.
-    bool again = false;
-    constexpr std::size_t kBatch = 24;
-    for (std::size_t start = 0; start < pushes.size(); start += kBatch) {
-        const std::size_t end = std::min(pushes.size(), start + kBatch);
-        std::vector<DavClient::Request> requests;
-        std::vector<std::size_t> sent;
-        std::vector<std::pair<DayRef, SyncedDay>> rows;
-        for (std::size_t i = start; i < end; ++i) {
-            const Push &push = pushes[i];
-            const bool empty = SyncState::isEmptyNote(push.stored);
-            if (empty && push.server.href.isEmpty()) {
-                rows.emplace_back(push.day, SyncedDay{{}, {}, push.hash}); // nothing there to delete
-                continue;
-            }
-            const QString path = push.server.href.isEmpty()
-                ? collectionPath + (collectionPath.endsWith(u'/') ? QString() : QStringLiteral("/"))
-                    + JournalEntry::uidOf(push.day) + QStringLiteral(".ics")
-                : push.server.href;
-            DavClient::Request request{empty ? "DELETE" : "PUT", collection.resolved(QUrl(path)), {}, {}};
-            if (!empty) {
-                request.body = JournalEntry::write(push.day, push.stored, push.modified);
-                request.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/calendar; charset=utf-8"));
-            }
-            if (push.server.href.isEmpty())
-                request.headers.append(std::pair<QByteArray, QByteArray>("If-None-Match", "*"));
-            else if (!push.server.etag.isEmpty())
-                request.headers.append(std::pair<QByteArray, QByteArray>("If-Match", push.server.etag.toUtf8()));
-            requests.push_back(std::move(request));
-            sent.push_back(i);
-        }
-        const std::vector<DavClient::Reply> replies = client.sendAll(requests);
-        std::optional<int> failed;
-        for (std::size_t r = 0; r < replies.size(); ++r) {
-            const Push &push = pushes[sent[r]];
-            const DavClient::Reply &reply = replies[r];
-            const bool deleting = requests[r].verb == "DELETE";
-            if (succeeded(reply.status) || (deleting && reply.status == 404)) {
-                rows.emplace_back(push.day, deleting ? SyncedDay{{}, {}, push.hash}
-                                                     : SyncedDay{requests[r].url.path(QUrl::FullyEncoded), reply.etag, push.hash});
-                if (deleting) {
-                    ++report.deletedOnServer;
-                    report.lines.append(QStringLiteral("删除 %1").arg(JournalEntry::summaryOf(push.day)));
-                } else {
-                    ++report.uploaded;
-                    report.lines.append(QStringLiteral("上传 %1").arg(JournalEntry::summaryOf(push.day)));
-                }
-            } else if (reply.status == 412 || reply.status == 404) {
-                again = true; // someone wrote or removed it first: pulled and merged in the next pass
-            } else if (!failed) {
-                failed = reply.status;
-            }
-        }
-        if (!rows.empty()) {
-            store_.runInTransaction([rows](Database &db) {
-                for (const auto &[ref, row] : rows)
-                    SyncState::setDay(db, ref, row);
-            });
-        }
-        if (failed)
-            DavClient::failOn(*failed, QCoreApplication::translate("tavi", "保存日历条目"));
-    }
+    const bool again = sendPushes(client, collection, pushes, report);
 
     // A day the writer held back (typed into meanwhile) is looked at again from the same token.
     if (!yielded && !listing.syncToken.isEmpty())

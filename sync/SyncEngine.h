@@ -4,12 +4,16 @@
 #include "sync/JournalEntry.h"
 #include "sync/SyncState.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tavi {
 
@@ -31,6 +35,7 @@ struct SyncReport {
     int conflicts = 0; // both sides changed a day: the other side kept as a version
     int unreadable = 0; // entries of ours the server holds that could not be read
     QStringList lines;  // one per day, for tavi-cli
+    std::optional<double> firstAcknowledgedMs; // since the round began: the first change the server took
 };
 
 // One sync round between a folder's notes and a CalDAV calendar: pull the
@@ -53,13 +58,16 @@ public:
     void setCancel(const std::atomic<bool> *cancel) { cancel_ = cancel; }
 
 private:
-    struct Pass;
+    struct Push;
     bool runPass(DavClient &client, const SyncAccount &account, SyncReport &report);
+    std::vector<Push> changedOnlyHere(const SyncCollection &state, const std::map<DayRef, SyncedDay> &synced);
+    bool sendPushes(DavClient &client, const QUrl &collection, const std::vector<Push> &pushes, SyncReport &report);
 
     NotesStore &store_;
     const Clock &clock_;
     std::unique_ptr<NotesDatabase> reader_;
     const std::atomic<bool> *cancel_ = nullptr;
+    QElapsedTimer round_;
 };
 
 } // namespace tavi
