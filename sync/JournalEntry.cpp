@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <libical/ical.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -12,6 +13,9 @@ namespace tavi {
 namespace {
 
 constexpr char kRtfType[] = "text/rtf";
+constexpr char kGzipType[] = "application/gzip";
+// A day's RTF unpacked from the server is refused beyond this: a small entry may unpack into gigabytes.
+constexpr qsizetype kMaxRtfBytes = 64 * 1024 * 1024;
 
 struct FreeComponent {
     void operator()(icalcomponent *component) const { icalcomponent_free(component); }
@@ -31,6 +35,54 @@ void keepLibicalQuiet()
         return true;
     }();
     (void)once;
+}
+
+// The RTF travels gzipped: a Chinese day's RTF is mostly \'xx escapes and
+// shrinks about fourfold, and servers such as Radicale read every entry of a
+// calendar to answer one request, and phones download every entry.
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream stream{};
+    // windowBits 15 + 16: a gzip wrapper with no name and no time, so the same day writes the same bytes.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    packed.resize(result == Z_STREAM_END ? qsizetype(stream.total_out) : 0);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// Unpacks a gzip stream from the server, no larger than limit; nullopt for anything else.
+std::optional<QByteArray> gunzip(const QByteArray &packed, qsizetype limit)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray data;
+    char chunk[64 * 1024];
+    int result = Z_OK;
+    // A cut or damaged stream ends in an error from inflate, never in Z_STREAM_END.
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        data.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        if (data.size() > limit)
+            break;
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || data.size() > limit)
+        return std::nullopt;
+    return data;
 }
 
 } // namespace
@@ -118,13 +170,15 @@ QByteArray JournalEntry::write(const DayRef &day, const QByteArray &stored, cons
     icalcomponent_add_property(journal, icalproperty_new_description(description.constData()));
 
     // An inline ATTACH: servers written over vobject (Radicale) cannot write back a base64 X- property.
-    const QByteArray base64 = stored.toBase64();
+    const QByteArray base64 = gzip(stored).toBase64();
     icalattach *data = icalattach_new_from_data(base64.constData(), nullptr, nullptr);
     icalproperty *rtf = icalproperty_new_attach(data);
     icalattach_unref(data);
     icalproperty_add_parameter(rtf, icalparameter_new_encoding(ICAL_ENCODING_BASE64));
     icalproperty_add_parameter(rtf, icalparameter_new_value(ICAL_VALUE_BINARY));
-    icalproperty_add_parameter(rtf, icalparameter_new_fmttype(kRtfType));
+    icalproperty_add_parameter(rtf, icalparameter_new_fmttype(kGzipType));
+    const QByteArray fileName = uid + ".rtf.gz";
+    icalproperty_add_parameter(rtf, icalparameter_new_filename(fileName.constData()));
     icalcomponent_add_property(journal, rtf);
 
     // The caller's copy: libical's ring buffer is per thread and outlives a sync thread unfreed.
@@ -163,10 +217,22 @@ std::variant<JournalEntry::Read, QString> JournalEntry::read(const QByteArray &i
          attach = icalcomponent_get_next_property(journal, ICAL_ATTACH_PROPERTY)) {
         icalparameter *type = icalproperty_get_first_parameter(attach, ICAL_FMTTYPE_PARAMETER);
         icalattach *data = icalproperty_get_attach(attach);
-        if (!type || qstricmp(icalparameter_get_fmttype(type), kRtfType) != 0 || !data || icalattach_get_is_url(data))
+        if (!type || !data || icalattach_get_is_url(data))
             continue;
         const char *value = reinterpret_cast<const char *>(icalattach_get_data(data));
-        rtf = QByteArray::fromBase64(QByteArray(value ? value : ""));
+        const QByteArray bytes = QByteArray::fromBase64(QByteArray(value ? value : ""));
+        // Entries written before the RTF was gzipped hold it as it is.
+        const char *fmttype = icalparameter_get_fmttype(type);
+        if (qstricmp(fmttype, kRtfType) == 0) {
+            rtf = bytes;
+        } else if (qstricmp(fmttype, kGzipType) == 0) {
+            const std::optional<QByteArray> unpacked = gunzip(bytes, kMaxRtfBytes);
+            if (!unpacked || !unpacked->startsWith("{\\rtf"))
+                continue; // not the day's RTF: another program's attachment, or damaged
+            rtf = *unpacked;
+        } else {
+            continue;
+        }
         break;
     }
     if (!rtf && description.isEmpty()) {

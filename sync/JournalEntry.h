@@ -22,8 +22,9 @@ struct DayRef {
 
 // A day box as a VJOURNAL entry (RFC 5545). The UID names the box
 // ("tavi-2026-12-A-1"); DTSTART is a date other programs can sort by; the
-// DESCRIPTION holds the plain text for them and an inline ATTACH (text/rtf,
-// base64) the day's own RTF, so formatting survives a round through the server.
+// DESCRIPTION holds the plain text for them and an inline ATTACH the day's own
+// RTF (gzipped, base64; text/rtf as it is from earlier versions), so formatting
+// survives a round through the server.
 class JournalEntry {
 public:
     // Entries larger than this are refused unread: a day box holds far less.

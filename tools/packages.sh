@@ -5,7 +5,7 @@ TAVI_BUILD_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libsodium-dev mdbtools-dev
   fonts-arphic-uming fonts-dejavu-core
   librsvg2-bin
-  libical-dev qtkeychain-qt6-dev
+  libical-dev qtkeychain-qt6-dev zlib1g-dev
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
 )
 TAVI_TEST_PACKAGES=(

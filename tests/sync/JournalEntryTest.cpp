@@ -1,6 +1,8 @@
 #include "sync/DavXml.h"
 #include "sync/JournalEntry.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace tavi;
@@ -74,6 +76,54 @@ TEST(JournalEntry, HostileOrForeignInputIsRefusedInWords)
         } else {
             EXPECT_FALSE(std::get<QString>(read).isEmpty());
         }
+    }
+}
+
+// An entry of a day whose DESCRIPTION is text and whose one ATTACH is given.
+QByteArray entryWithAttachment(const QString &text, const QByteArray &fmttype, const QByteArray &data)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\nBEGIN:VJOURNAL\r\nUID:tavi-2026-1-A-1\r\n"
+           "DESCRIPTION:" + text.toUtf8() + "\r\nATTACH;ENCODING=BASE64;VALUE=BINARY;FMTTYPE=" + fmttype + ":"
+        + data.toBase64() + "\r\nEND:VJOURNAL\r\nEND:VCALENDAR\r\n";
+}
+
+QByteArray gzipped(const QByteArray &data)
+{
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
+    gzip.write(data);
+    gzip.closeWriteChannel();
+    gzip.waitForFinished();
+    return gzip.readAllStandardOutput();
+}
+
+TEST(JournalEntry, TheRtfTravelsPackedAndOnlyAWholeRtfIsTaken)
+{
+    const QString text = QStringLiteral("上午九点开会，讨论本周的工作安排。下午完成报告初稿。").repeated(20);
+    const QByteArray rtf = DayNote::fromPlainText(text).stored();
+    EXPECT_LT(JournalEntry::write(dayOf(2026, 1, 1, 1), rtf, {}).size(), rtf.size()); // text and RTF below the RTF
+
+    struct Case {
+        const char *what;
+        QByteArray fmttype;
+        QByteArray data;
+        bool rtfTaken;
+    };
+    const Case cases[] = {
+        {"another program's gzip", "application/gzip", gzipped(rtf), true},
+        {"an earlier version's plain RTF", "text/rtf", rtf, true},
+        {"a cut stream", "application/gzip", gzipped(rtf).chopped(9), false},
+        {"not RTF inside", "application/gzip", gzipped("plain words"), false},
+        {"unpacking past the limit", "application/gzip", gzipped(QByteArray(65 * 1024 * 1024, '{')), false},
+        {"garbage", "application/gzip", "\x1f\x8b\x08garbage", false},
+    };
+    for (const Case &c : cases) {
+        const auto read = JournalEntry::read(entryWithAttachment(text, c.fmttype, c.data));
+        ASSERT_TRUE(std::holds_alternative<JournalEntry::Read>(read)) << c.what;
+        const auto &entry = std::get<JournalEntry::Read>(read);
+        // Without the RTF the day is the DESCRIPTION's text, marked as edited elsewhere.
+        EXPECT_EQ(entry.editedElsewhere, !c.rtfTaken) << c.what;
+        EXPECT_EQ(DayNote(entry.stored).plainText(), text) << c.what;
     }
 }
 
