@@ -14,6 +14,12 @@ namespace {
 
 constexpr int kSlotCount = 5;
 
+// The tables are named by weekTableName: the slot's letter last.
+int slotOfTable(const QString &name)
+{
+    return name.isEmpty() ? 0 : name.back().unicode() - u'A' + 1;
+}
+
 const AccessTable &findTable(const AccessDump &dump, const QString &name)
 {
     for (const AccessTable &table : dump.tables)
@@ -99,7 +105,7 @@ ImportReport importLegacyNotes(Database &db, const std::vector<LegacyTable> &tab
             }
             if (replace) {
                 // The week being replaced stays as a version, as the program keeps one before a restore.
-                const int slot = table.name.back().unicode() - u'A' + 1;
+                const int slot = slotOfTable(table.name);
                 QString columns;
                 for (const char *column : kMemoColumns)
                     columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(column);
@@ -145,6 +151,9 @@ ImportReport importLegacyNotes(Database &db, const std::vector<LegacyTable> &tab
                 }
                 insert.run();
                 ++count.rows;
+                // Sync sends the weeks written since its last round: imported ones are written too.
+                if (const auto week = row.key ? WeekKey::fromStored(slotOfTable(table.name), *row.key) : std::nullopt)
+                    noteWeekChanged(db, *week);
             }
             report.counts.push_back(count);
         }

@@ -367,7 +367,7 @@ bool NotesWriter::store(const Job &job, QString &reason, DayMask &written)
             keepVersion(database, week, *known.memos, known.storedAt.value_or(now), now);
         db_->writeWeek(week, result);
         setWeekStoredAt(*db_, week, now);
-        noteWeekChanged(*db_, week);
+        noteWeekChanged(database, week);
         Job stored = job;
         stored.memos = result;
         markChangedDays(stored, known.memos);

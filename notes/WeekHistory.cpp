@@ -51,13 +51,12 @@ void ensureHistoryTables(Database &db)
         db.exec("ALTER TABLE tavi_history ADD COLUMN mark INTEGER");
 }
 
-void noteWeekChanged(NotesDatabase &notes, const WeekKey &week)
+void noteWeekChanged(Database &db, const WeekKey &week)
 {
-    const auto replace = notes.prepared(
-        QStringLiteral("insert or replace into tavi_week_changes (slot, year_month) values (?1, ?2)"));
-    replace->bind(1, std::int64_t(week.slot()));
-    replace->bindText(2, week.yearMonth());
-    replace->run();
+    Statement replace(db, QStringLiteral("insert or replace into tavi_week_changes (slot, year_month) values (?1, ?2)"));
+    replace.bind(1, std::int64_t(week.slot()));
+    replace.bindText(2, week.yearMonth());
+    replace.run();
 }
 
 std::vector<std::pair<std::int64_t, WeekKey>> weeksChangedAfter(Database &db, std::int64_t serial)

@@ -40,7 +40,7 @@ struct WeekVersion {
 void ensureHistoryTables(Database &db);
 
 // Moves the week to the end of the weeks written (tavi_week_changes), in the transaction that writes it.
-void noteWeekChanged(NotesDatabase &notes, const WeekKey &week);
+void noteWeekChanged(Database &db, const WeekKey &week);
 // The weeks written after the serial, with their serials, oldest first.
 std::vector<std::pair<std::int64_t, WeekKey>> weeksChangedAfter(Database &db, std::int64_t serial);
 

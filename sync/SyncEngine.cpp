@@ -92,8 +92,8 @@ SyncReport SyncEngine::runRound(const SyncAccount &account)
             throw DatabaseError("cannot open the notes database for sync",
                                 QCoreApplication::translate("tavi", "无法打开数据库文件 %1").arg(store_.paths().database));
         reader_ = std::move(reader);
+        store_.runInTransaction([](Database &db) { SyncState::ensureTables(db); });
     }
-    store_.runInTransaction([](Database &db) { SyncState::ensureTables(db); });
     // libical keeps temporary strings in a ring per thread; a sync thread ends with it freed.
     const auto freeRing = qScopeGuard([] { icalmemory_free_ring(); });
     round_.start();

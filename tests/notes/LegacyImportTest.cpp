@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tavi;
 
 namespace {
@@ -143,6 +145,11 @@ TEST_F(LegacyImport, ConflictsWriteNothingUnlessReplaced)
     const std::vector<WeekVersion> kept = weekVersions(db, test::weekKey(1, QStringLiteral("20266")));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].memos[0], QByteArray("mine"));
+    // Sync sends the weeks written after its last round: the imported ones are among them.
+    std::set<WeekKey> changed;
+    for (const auto &[serial, week] : weeksChangedAfter(db, 0))
+        changed.insert(week);
+    EXPECT_EQ(changed, (std::set<WeekKey>{test::weekKey(1, QStringLiteral("20266")), test::weekKey(1, QStringLiteral("20267"))}));
 }
 
 TEST_F(LegacyImport, AFailureHalfWayLeavesTheDatabaseAsItWas)
