@@ -6,6 +6,7 @@
 //        bench-sync measure PROGRAM_FOLDER URL USER PASSWORD RUNS
 //          prints "name value" lines (milliseconds):
 //          first_sync     the first round of the folder's notes into an empty calendar
+//          first_sync_cpu the processor time this process spent on it
 //          quiet_round    a round with nothing changed (median of RUNS)
 //          one_day        a day changed: from its round's start to the server's
 //                         acknowledgement of it (median)
@@ -27,6 +28,8 @@
 #include <QKeyEvent>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -40,6 +43,14 @@ namespace {
 double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double quantile(std::vector<double> values, double q)
@@ -85,8 +96,9 @@ int measure(const QString &folder, const SyncAccount &account, int runs)
     SyncEngine engine(store, clock);
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuMs();
     engine.runRound(account);
-    std::printf("first_sync %.3f\n", msSince(timer));
+    std::printf("first_sync %.3f\nfirst_sync_cpu %.3f\n", msSince(timer), cpuMs() - cpuBefore);
 
     std::vector<double> quiet, oneDay, oneDayRound;
     const WeekKey week = WeekKey::of(2026, 12, 1).value();
