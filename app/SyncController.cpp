@@ -92,6 +92,9 @@ void SyncController::startRound()
         try {
             SyncEngine engine(store_, clock_);
             engine.setCancel(&cancel_);
+            engine.setProgress([this](int sent, int total) {
+                QMetaObject::invokeMethod(this, [this, sent, total] { showProgress(sent, total); }, Qt::QueuedConnection);
+            });
             const SyncReport report = engine.runRound(account);
             outcome->ok = true;
             outcome->text = report.conflicts > 0
@@ -181,6 +184,12 @@ void SyncController::showStatus()
     }
     if (dialog_)
         dialog_->setStatus(statusText());
+}
+
+void SyncController::showProgress(int sent, int total)
+{
+    if (dialog_ && round_)
+        dialog_->setStatus(QCoreApplication::translate("tavi", "正在同步：已上传 %1 / %2 天").arg(sent).arg(total));
 }
 
 SyncDialog &SyncController::dialog()

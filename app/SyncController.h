@@ -60,6 +60,7 @@ private:
     void startRound();
     void takeOutcome();
     void showStatus();
+    void showProgress(int sent, int total);
     SyncDialog &dialog();
 
     QString folder_;

@@ -174,6 +174,8 @@ bool SyncEngine::sendPushes(DavClient &client, const QUrl &collection, const std
         }
         if (failed)
             DavClient::failOn(*failed, QCoreApplication::translate("tavi", "保存日历条目"));
+        if (progress_ && pushes.size() > kBatch)
+            progress_(int(end), int(pushes.size()));
     }
     return again;
 }

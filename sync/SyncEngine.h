@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ public:
     SyncReport runRound(const SyncAccount &account);
     // Set from another thread, it ends the round's requests with a failure.
     void setCancel(const std::atomic<bool> *cancel) { cancel_ = cancel; }
+    // Called on the round's thread while it sends more days than go at once
+    // (a first round may send years): how many are acknowledged, of how many.
+    void setProgress(std::function<void(int sent, int total)> progress) { progress_ = std::move(progress); }
 
 private:
     struct Push;
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<NotesDatabase> reader_;
     const std::atomic<bool> *cancel_ = nullptr;
     QElapsedTimer round_;
+    std::function<void(int, int)> progress_;
 };
 
 } // namespace tavi

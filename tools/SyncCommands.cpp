@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 namespace tavi::cli {
 
 namespace {
@@ -72,6 +74,13 @@ int syncNow(Args raw)
     }
     const std::unique_ptr<NotesStore> store = openStore(folder, NotesStore::Access::TakeLock);
     SyncEngine engine(*store, systemClock());
+    // A first round may send years of notes: a terminal sees how far it is.
+    if (isatty(STDERR_FILENO)) {
+        engine.setProgress([](int sent, int total) {
+            std::fprintf(stderr, "\r上传 %d / %d 天%s", sent, total, sent == total ? "\n" : "");
+            std::fflush(stderr);
+        });
+    }
     try {
         const SyncReport report = engine.runRound({settings->url, settings->user, *password});
         QString out;

@@ -1143,5 +1143,9 @@ No keyring is running: the password is kept in %1 (only you can read it)</transl
         <source>  [同步前]</source>
         <translation>  [before sync]</translation>
     </message>
+    <message>
+        <source>正在同步：已上传 %1 / %2 天</source>
+        <translation>Syncing: %1 of %2 days sent</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace tavi;
 using namespace tavi::test;
 
@@ -151,7 +155,12 @@ TEST_F(SyncRound, AYearOfNotesPushedIsPulledWhole)
             a.store->save(week, notes);
         }
     a.store->flush();
+    std::vector<std::pair<int, int>> progress; // the sync window's status line while it runs
+    a.engine->setProgress([&](int sent, int total) { progress.emplace_back(sent, total); });
     EXPECT_EQ(a.sync(server.url()).uploaded, 12 * 5 * 6);
+    ASSERT_GT(progress.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), std::pair(12 * 5 * 6, 12 * 5 * 6));
     EXPECT_EQ(fresh.sync(server.url()).downloaded, 12 * 5 * 6);
     for (int month : {1, 7, 12})
         EXPECT_EQ(fresh.dayText(WeekKey::of(2025, month, 5).value(), 6), QStringLiteral("%1月5周6日").arg(month));
