@@ -39,9 +39,10 @@ struct SyncReport {
     std::optional<double> firstAcknowledgedMs; // since the round began: the first change the server took
 };
 
-// One sync round between a folder's notes and a CalDAV calendar: pull the
+// One sync round between a folder's notes and a CalDAV calendar: send the
+// days changed only here (each against the ETag last agreed on), pull the
 // server's changes, merge them day by day with the last synced state as the
-// base, push this folder's changes. The notes are written through the store's
+// base, push what the merge leaves to send. The notes are written through the store's
 // writer (never over a state the window has not shown) with the sync state in
 // the same transaction, so a round stopped at any point loses no edit and
 // makes no duplicate. Runs on the thread that calls it, with its own read
