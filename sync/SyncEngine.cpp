@@ -235,8 +235,14 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
 
     // What changed on the server.
     std::optional<Multistatus> changes;
+    QString token = state.syncToken;
     try {
-        changes = client.changesSince(collection, state.syncToken);
+        changes = client.changesSince(collection, token);
+        if (!changes && !token.isEmpty()) {
+            // A token the server forgot (Radicale's last 30 days): everything again, with a new token.
+            token.clear();
+            changes = client.changesSince(collection, token);
+        }
     } catch (const SyncFailure &failure) {
         if (failure.status() != 404 || before.collection.isEmpty() || state.account != before.account)
             throw;
@@ -244,7 +250,7 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
         store_.runInTransaction([](Database &db) { SyncState::forget(db); });
         return true;
     }
-    const bool listedAll = !changes;
+    const bool listedAll = !changes || token.isEmpty(); // changes from no token list every entry
     const Multistatus listing = changes ? std::move(*changes) : client.listEtags(collection);
     std::map<DayRef, Remote> remote;
     std::set<QString> listed;

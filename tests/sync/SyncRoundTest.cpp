@@ -112,6 +112,33 @@ TEST_F(SyncRound, ADayClearedOnOneSideAndWrittenOnTheOtherKeepsTheWriting)
     EXPECT_EQ(b.dayText(kWeek, 5), QStringLiteral("补充了"));
 }
 
+TEST_F(SyncRound, ATokenTheServerForgotListsEverythingAndNoticesWhatWentMeanwhile)
+{
+    SyncReplica a, b;
+    a.setDay(kWeek, 2, QStringLiteral("留下"));
+    a.setDay(kWeek, 3, QStringLiteral("将被删除"));
+    a.sync(server.url());
+    b.sync(server.url());
+    const auto forget = [](SyncReplica &replica, const QString &token) {
+        replica.store->runInTransaction([token](Database &db) {
+            SyncCollection state = SyncState::collection(db);
+            state.syncToken = token;
+            SyncState::setCollection(db, state);
+        });
+    };
+    forget(b, QStringLiteral("http://radicale.org/ns/sync/") + QString(64, u'0'));
+    a.setDay(kWeek, 3, {});
+    a.sync(server.url());
+    b.sync(server.url());
+    EXPECT_EQ(b.dayText(kWeek, 2), QStringLiteral("留下"));
+    EXPECT_EQ(b.dayText(kWeek, 3), QString());
+    // A new token is kept, so the next round asks for changes again instead of the whole calendar.
+    QString token;
+    b.store->runInTransaction([&token](Database &db) { token = SyncState::collection(db).syncToken; });
+    EXPECT_TRUE(token.startsWith(QStringLiteral("http://radicale.org/ns/sync/")) && !token.endsWith(QString(64, u'0')))
+        << token.toStdString();
+}
+
 TEST_F(SyncRound, AnotherProgramsEditOfTheTextIsTakenAndTheFormattedStateKept)
 {
     SyncReplica a;
