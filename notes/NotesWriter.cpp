@@ -367,6 +367,10 @@ bool NotesWriter::store(const Job &job, QString &reason, DayMask &written)
             keepVersion(database, week, *known.memos, known.storedAt.value_or(now), now);
         db_->writeWeek(week, result);
         setWeekStoredAt(*db_, week, now);
+        for (int day = 0; day < kDayBoxCount; ++day) {
+            if (!known.memos || (*known.memos)[day] != result[day])
+                setDayStoredAt(*db_, week, day + 1, now);
+        }
         noteWeekChanged(database, week);
         Job stored = job;
         stored.memos = result;

@@ -39,6 +39,9 @@ void ensureHistoryTables(Database &db)
             "CREATE INDEX IF NOT EXISTS tavi_history_week ON tavi_history (slot, year_month, stored_at);"
             "CREATE TABLE IF NOT EXISTS tavi_week_times (slot INTEGER NOT NULL, year_month TEXT NOT NULL, "
             "stored_at INTEGER NOT NULL, PRIMARY KEY (slot, year_month));"
+            // Each day's own, so that sync tells the newer of two edits of one day by the day, not its week.
+            "CREATE TABLE IF NOT EXISTS tavi_day_times (slot INTEGER NOT NULL, year_month TEXT NOT NULL, "
+            "day INTEGER NOT NULL, stored_at INTEGER NOT NULL, PRIMARY KEY (slot, year_month, day));"
             // Every write of a week moves it to the end, so sync reads only the weeks written since its last round.
             "CREATE TABLE IF NOT EXISTS tavi_week_changes (serial INTEGER PRIMARY KEY AUTOINCREMENT, "
             "slot INTEGER NOT NULL, year_month TEXT NOT NULL, UNIQUE (slot, year_month));");
@@ -91,6 +94,30 @@ void setWeekStoredAt(NotesDatabase &notes, const WeekKey &week, std::int64_t at)
     upsert->bind(1, std::int64_t(week.slot()));
     upsert->bindText(2, week.yearMonth());
     upsert->bind(3, at);
+    upsert->run();
+}
+
+std::optional<std::int64_t> dayStoredAt(NotesDatabase &notes, const WeekKey &week, int day)
+{
+    const auto select = notes.prepared(
+        QStringLiteral("select stored_at from tavi_day_times where slot = ?1 and year_month = ?2 and day = ?3"));
+    select->bind(1, std::int64_t(week.slot()));
+    select->bindText(2, week.yearMonth());
+    select->bind(3, std::int64_t(day));
+    if (!select->next())
+        return std::nullopt;
+    return select->integer(0);
+}
+
+void setDayStoredAt(NotesDatabase &notes, const WeekKey &week, int day, std::int64_t at)
+{
+    const auto upsert = notes.prepared(
+        QStringLiteral("insert into tavi_day_times (slot, year_month, day, stored_at) values (?1, ?2, ?3, ?4) "
+                       "on conflict (slot, year_month, day) do update set stored_at = excluded.stored_at"));
+    upsert->bind(1, std::int64_t(week.slot()));
+    upsert->bindText(2, week.yearMonth());
+    upsert->bind(3, std::int64_t(day));
+    upsert->bind(4, at);
     upsert->run();
 }
 

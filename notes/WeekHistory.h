@@ -48,6 +48,9 @@ std::vector<std::pair<std::int64_t, WeekKey>> weeksChangedAfter(Database &db, st
 // (written before there was a history).
 std::optional<std::int64_t> weekStoredAt(NotesDatabase &notes, const WeekKey &week);
 void setWeekStoredAt(NotesDatabase &notes, const WeekKey &week, std::int64_t at);
+// The same for one day (1..6), written when the day's memo changes.
+std::optional<std::int64_t> dayStoredAt(NotesDatabase &notes, const WeekKey &week, int day);
+void setDayStoredAt(NotesDatabase &notes, const WeekKey &week, int day, std::int64_t at);
 
 // Keeps memos, the week's state stored at storedAt, as a version replaced at now.
 void keepVersion(Database &db, const WeekKey &week, const WeekMemos &memos, std::int64_t storedAt, std::int64_t now,

@@ -197,8 +197,6 @@ std::vector<SyncEngine::Push> SyncEngine::changedOnlyHere(const SyncCollection &
     const QByteArray emptyHash = SyncState::hashOf({});
     for (const WeekKey &week : weeks) {
         const WeekMemos local = reader_->readWeek(week).value_or(WeekMemos{});
-        const std::optional<std::int64_t> storedAt = weekStoredAt(*reader_, week);
-        const QDateTime localTime = storedAt ? QDateTime::fromSecsSinceEpoch(*storedAt) : clock_.now();
         for (int day = 1; day <= kDayBoxCount; ++day) {
             const DayRef ref{week, day};
             const auto row = synced.find(ref);
@@ -206,10 +204,20 @@ std::vector<SyncEngine::Push> SyncEngine::changedOnlyHere(const SyncCollection &
             const QByteArray localHash = SyncState::hashOf(local[day - 1]);
             // Without an ETag a write could not be refused: such a day waits for the pull.
             if (localHash != base.base && (base.href.isEmpty() || !base.etag.isEmpty()))
-                pushes.push_back({ref, local[day - 1], base, localHash, localTime});
+                pushes.push_back({ref, local[day - 1], base, localHash, writtenAt(ref)});
         }
     }
     return pushes;
+}
+
+// When this folder last wrote the day: the day's own time, else its week's
+// (days written before days had times), else now.
+QDateTime SyncEngine::writtenAt(const DayRef &day)
+{
+    std::optional<std::int64_t> at = dayStoredAt(*reader_, day.week, day.day);
+    if (!at)
+        at = weekStoredAt(*reader_, day.week);
+    return at ? QDateTime::fromSecsSinceEpoch(*at) : clock_.now();
 }
 
 bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncReport &report)
@@ -314,14 +322,13 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
     bool yielded = false;
     for (const WeekKey &week : weeks) {
         const WeekMemos local = reader_->readWeek(week).value_or(WeekMemos{});
-        const std::optional<std::int64_t> storedAt = weekStoredAt(*reader_, week);
-        const QDateTime localTime = storedAt ? QDateTime::fromSecsSinceEpoch(*storedAt) : now;
         WeekMemos merged = local;
         std::vector<std::pair<WeekMemos, VersionMark>> keep;
         std::vector<std::pair<DayRef, SyncedDay>> rows;
         for (int day = 1; day <= kDayBoxCount; ++day) {
             const DayRef ref{week, day};
             const QByteArray &mine = local[day - 1];
+            const QDateTime localTime = writtenAt(ref);
             const auto row = synced.find(ref);
             const SyncedDay base = row != synced.end() ? row->second : SyncedDay{{}, {}, emptyHash};
             const QByteArray localHash = SyncState::hashOf(mine);

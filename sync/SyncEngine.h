@@ -66,6 +66,7 @@ private:
     struct Push;
     bool runPass(DavClient &client, const SyncAccount &account, SyncReport &report);
     std::vector<Push> changedOnlyHere(const SyncCollection &state, const std::map<DayRef, SyncedDay> &synced);
+    QDateTime writtenAt(const DayRef &day);
     bool sendPushes(DavClient &client, const QUrl &collection, const std::vector<Push> &pushes, SyncReport &report);
 
     NotesStore &store_;

@@ -69,9 +69,11 @@ TEST_F(SyncRound, BothSidesEditTheSameDayTheNewerWinsTheOtherIsAMarkedVersion)
 {
     struct Case {
         const char *name;
-        int olderFirst; // 1: the older edit is synced first
+        int olderFirst;    // 1: the older edit is synced first
+        bool laterElsewhere; // A writes another day of the week after B's edit: the day's time counts, not the week's
     };
-    for (const Case &c : {Case{"older synced first", 1}, Case{"newer synced first", 0}}) {
+    for (const Case &c : {Case{"older synced first", 1, false}, Case{"newer synced first", 0, false},
+                          Case{"older side writes the week later", 1, true}}) {
         SCOPED_TRACE(c.name);
         RadicaleServer fresh;
         ASSERT_TRUE(fresh.start());
@@ -83,12 +85,17 @@ TEST_F(SyncRound, BothSidesEditTheSameDayTheNewerWinsTheOtherIsAMarkedVersion)
         b.clock.at_ = b.clock.at_.addSecs(120); // B's edit is the newer
         a.setDay(kWeek, 2, QStringLiteral("A 的"));
         b.setDay(kWeek, 2, QStringLiteral("B 的"));
+        if (c.laterElsewhere) {
+            a.clock.at_ = a.clock.at_.addSecs(600);
+            a.setDay(kWeek, 5, QStringLiteral("A 后来写的"));
+        }
         SyncReplica &first = c.olderFirst ? a : b, &second = c.olderFirst ? b : a;
         first.sync(fresh.url());
         EXPECT_EQ(second.sync(fresh.url()).conflicts, 1);
         first.sync(fresh.url());
         EXPECT_EQ(a.dayText(kWeek, 2), QStringLiteral("B 的"));
         EXPECT_EQ(b.dayText(kWeek, 2), QStringLiteral("B 的"));
+        EXPECT_EQ(b.dayText(kWeek, 5), c.laterElsewhere ? QStringLiteral("A 后来写的") : QString());
         // The loser is kept, marked, where the conflict was found.
         bool kept = false;
         for (const WeekVersion &version : second.store->versions(kWeek))
