@@ -26,5 +26,6 @@ xvfb-run -a -n 130 -e /dev/stderr -s "-screen 0 1280x800x24 -noreset" bash -c '
   kill -9 $first; wait $first 2>/dev/null || true
   QT_QPA_PLATFORM=xcb "$folder/tavi" 2>/dev/null & again=$!
   wait_for_window || { echo "the lock of the killed start blocked the next one"; exit 1; }
-  kill $again
+  # Waited for: it stores and closes its files, and the folder is removed after this.
+  kill $again; wait $again 2>/dev/null || true
   echo ok' "$folder"
