@@ -44,6 +44,19 @@ QString insertSql(const WeekKey &week)
         + sqlQuoted(week.yearMonth()) + u')';
 }
 
+std::set<WeekKey> storedWeeks(Database &db)
+{
+    std::set<WeekKey> weeks;
+    for (int slot = 1; slot <= WeekKey::kSlots; ++slot) {
+        Statement select(db, QStringLiteral("select YearMonthStr from %1").arg(weekTableName(slot)));
+        while (select.next()) {
+            if (const auto week = WeekKey::fromStored(slot, QString::fromUtf8(select.bytes(0))))
+                weeks.insert(*week);
+        }
+    }
+    return weeks;
+}
+
 void createNotesDatabase(const QString &path)
 {
     Database db(path, Database::Open::CreateNew);

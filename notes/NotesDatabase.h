@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace tavi {
 
@@ -30,6 +31,9 @@ QString sqlQuoted(const QString &text);
 QString loadSelectSql(const WeekKey &week);
 QString saveSelectSql(const WeekKey &week);
 QString insertSql(const WeekKey &week);
+
+// Every week the five tables hold a row for (rows under keys no month shows left out).
+std::set<WeekKey> storedWeeks(Database &db);
 
 // Makes a new notes database at path with the five week tables. For set-up
 // tools only: the program itself never creates its database.

@@ -2,6 +2,7 @@
 
 #include "formats/LineFile.h"
 #include "notes/DailyBackup.h"
+#include "notes/WeekHistory.h"
 #include "platform/Clock.h"
 #include "platform/FileCalls.h"
 #include "platform/FolderPaths.h"
@@ -29,6 +30,26 @@ DatabaseError cannotOpen(const QString &path)
 {
     return DatabaseError("cannot open the notes database " + path.toStdString(),
                          QCoreApplication::translate("tavi", "无法打开数据库文件 %1").arg(path));
+}
+
+// A restore is the user's writing, now: every week and day of the copy counts
+// as written at that time (sync then takes the restored days as this folder's
+// newest edits, not as older states to be replaced).
+void markEveryWeekWritten(const QString &database, std::int64_t now)
+{
+    NotesDatabase notes;
+    if (!notes.open(database))
+        throw cannotOpen(database);
+    Database &db = notes.database();
+    ensureHistoryTables(db);
+    Transaction transaction(db);
+    for (const WeekKey &week : storedWeeks(db)) {
+        setWeekStoredAt(notes, week, now);
+        for (int day = 1; day <= kDayBoxCount; ++day)
+            setDayStoredAt(notes, week, day, now);
+        noteWeekChanged(db, week);
+    }
+    transaction.commit();
 }
 
 } // namespace
@@ -275,6 +296,7 @@ QString NotesStore::restoreBackup(const NotesPaths &paths, const QDate &day, con
     }
     syncFolderOf(paths.database);
     writeFileAtomically(paths.database, readWholeFile(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    markEveryWeekWritten(paths.database, clock.now().toSecsSinceEpoch());
     return kept;
 }
 

@@ -40,19 +40,6 @@ QString pathOf(const QUrl &collection, const QString &href)
     return collection.resolved(QUrl(href)).path(QUrl::FullyEncoded);
 }
 
-std::set<WeekKey> everyStoredWeek(Database &db)
-{
-    std::set<WeekKey> weeks;
-    for (int slot = 1; slot <= WeekKey::kSlots; ++slot) {
-        Statement select(db, QStringLiteral("select YearMonthStr from %1").arg(weekTableName(slot)));
-        while (select.next()) {
-            if (const auto week = WeekKey::fromStored(slot, QString::fromUtf8(select.bytes(0))))
-                weeks.insert(*week);
-        }
-    }
-    return weeks;
-}
-
 std::int64_t lastWeekChange(Database &db)
 {
     Statement select(db, QStringLiteral("select coalesce(max(serial), 0) from tavi_week_changes"));
@@ -305,7 +292,10 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
     std::set<WeekKey> weeks;
     std::int64_t lastChange = state.scanned.value_or(0);
     if (!state.scanned) {
-        weeks = everyStoredWeek(db);
+        weeks = storedWeeks(db);
+        // A week the server holds that this folder lacks (a restored copy older than it) is compared too.
+        for (const auto &[day, row] : synced)
+            weeks.insert(day.week);
         lastChange = lastWeekChange(db);
     } else {
         for (const auto &[serial, week] : weeksChangedAfter(db, *state.scanned)) {

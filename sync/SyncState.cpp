@@ -1,6 +1,10 @@
 #include "sync/SyncState.h"
 
+#include "notes/NotesDatabase.h"
 #include "storage/Database.h"
+#include "storage/Transaction.h"
+
+#include <QScopeGuard>
 
 #include <QCryptographicHash>
 
@@ -68,6 +72,23 @@ void SyncState::setDay(Database &db, const DayRef &day, const SyncedDay &synced)
 void SyncState::forget(Database &db)
 {
     db.exec("DELETE FROM tavi_sync_days; DELETE FROM tavi_sync_collection;");
+}
+
+void SyncState::carryOver(const QString &path, const QString &replaced)
+{
+    Database db(path);
+    db.exec("ATTACH DATABASE " + sqlQuoted(replaced).toUtf8() + " AS replaced");
+    const auto detach = qScopeGuard([&db] { db.exec("DETACH DATABASE replaced"); });
+    Statement synced(db, QStringLiteral("select count(*) from replaced.sqlite_master where name = 'tavi_sync_collection'"));
+    if (!synced.next() || synced.integer(0) == 0)
+        return;
+    Transaction transaction(db);
+    ensureTables(db);
+    forget(db);
+    db.exec("INSERT INTO main.tavi_sync_days SELECT slot, year_month, day, href, etag, base FROM replaced.tavi_sync_days;"
+            "INSERT INTO main.tavi_sync_collection SELECT id, account, collection, sync_token, NULL "
+            "FROM replaced.tavi_sync_collection;");
+    transaction.commit();
 }
 
 bool SyncState::isEmptyNote(const QByteArray &stored)

@@ -39,6 +39,11 @@ public:
     static void setDay(Database &db, const DayRef &day, const SyncedDay &synced);
     // Forgets everything agreed with a server: another account starts afresh.
     static void forget(Database &db);
+    // After a daily copy was put back as the notes database at path: what the
+    // replaced database had agreed with the server stands again (the copy's
+    // is older), and the next round reads every week, so the restored days
+    // count as edits made here. Nothing when the replaced one never synced.
+    static void carryOver(const QString &path, const QString &replaced);
 
     // A note's bytes as compared between rounds: an empty day box hashes as nothing at all.
     static QByteArray hashOf(const QByteArray &stored);

@@ -1,4 +1,5 @@
 // The notes database's daily copies: listed, and one put back.
+#include "sync/SyncState.h"
 #include "tools/Commands.h"
 
 #include <QDate>
@@ -27,7 +28,14 @@ int restoreBackup(Args raw)
     const QDate day = *args.date("DATE");
     const QString folder = folderOf(args);
     const FolderLock lock = lockFolder(folder);
-    const QString kept = NotesStore::restoreBackup(NotesPaths::of(folder), day, systemClock());
+    const NotesPaths paths = NotesPaths::of(folder);
+    const QString kept = NotesStore::restoreBackup(paths, day, systemClock());
+    try {
+        SyncState::carryOver(paths.database, kept);
+    } catch (const DatabaseError &error) {
+        // The notes are back either way; sync then goes on from what the copy had agreed with the server.
+        printErr(QStringLiteral("the sync state of the replaced notes could not be carried over: %1").arg(error.reason()));
+    }
     writeOut(QStringLiteral("restored the copy of %1; the notes as they were are kept in %2\n")
                  .arg(day.toString(Qt::ISODate), kept)
                  .toUtf8());

@@ -27,6 +27,17 @@ struct SyncReplica {
     QString dayText(const WeekKey &week, int day) { return store->load(week)[day - 1].plainText(); }
     QByteArray dayStored(const WeekKey &week, int day) { return store->load(week)[day - 1].stored(); }
 
+    // Closes the folder, runs work on its files, opens it again: a tavi-cli command between two starts.
+    template <typename Work>
+    void whileClosed(Work work)
+    {
+        engine.reset();
+        store.reset();
+        work(NotesPaths::of(folder.folder()));
+        store = std::make_unique<NotesStore>(NotesPaths::of(folder.folder()), clock, NotesStore::Access::LockHeld);
+        engine = std::make_unique<SyncEngine>(*store, clock);
+    }
+
     SyncReport sync(const QUrl &url, const QString &password = RadicaleServer::kPassword)
     {
         return engine->runRound({url, RadicaleServer::kUser, password});

@@ -2,7 +2,9 @@
 // through it, conflicts kept as marked versions, another program's edit,
 // a day cleared, a year of notes, and a server that goes away.
 #include "sync/SyncEngine.h"
+#include "notes/DailyBackup.h"
 #include "notes/WeekHistory.h"
+#include "storage/Database.h"
 #include "tests/sync/FaultProxy.h"
 #include "tests/sync/SyncReplica.h"
 
@@ -144,6 +146,37 @@ TEST_F(SyncRound, ATokenTheServerForgotListsEverythingAndNoticesWhatWentMeanwhil
     b.store->runInTransaction([&token](Database &db) { token = SyncState::collection(db).syncToken; });
     EXPECT_TRUE(token.startsWith(QStringLiteral("http://radicale.org/ns/sync/")) && !token.endsWith(QString(64, u'0')))
         << token.toStdString();
+}
+
+TEST_F(SyncRound, ARestoredCopyIsThisFoldersNewestWritingEverywhere)
+{
+    SyncReplica a, b;
+    const WeekKey later = WeekKey::of(2026, 12, 3).value();
+    a.setDay(kWeek, 1, QStringLiteral("复原的"));
+    a.sync(server.url());
+    a.store->flush();
+    const QDate copyDay(2026, 12, 6);
+    Database(a.store->paths().database).backUpTo(dailyBackupPath(a.store->paths().backups, copyDay));
+    a.clock.at_ = a.clock.at_.addSecs(600);
+    a.setDay(kWeek, 1, QStringLiteral("后来写错的"));
+    a.setDay(later, 2, QStringLiteral("复本之后的一周"));
+    a.sync(server.url());
+    b.sync(server.url());
+    b.clock.at_ = a.clock.at_.addSecs(60);
+    b.setDay(kWeek, 3, QStringLiteral("乙在这期间写的"));
+    b.sync(server.url());
+
+    a.clock.at_ = a.clock.at_.addSecs(3600);
+    a.whileClosed([&](const NotesPaths &paths) {
+        SyncState::carryOver(paths.database, NotesStore::restoreBackup(paths, copyDay, a.clock));
+    });
+    a.sync(server.url());
+    b.sync(server.url());
+    for (SyncReplica *replica : {&a, &b}) {
+        EXPECT_EQ(replica->dayText(kWeek, 1), QStringLiteral("复原的"));
+        EXPECT_EQ(replica->dayText(later, 2), QString()); // the copy had no such week
+        EXPECT_EQ(replica->dayText(kWeek, 3), QStringLiteral("乙在这期间写的")); // the copy had nothing there either
+    }
 }
 
 TEST_F(SyncRound, AnotherProgramsEditOfTheTextIsTakenAndTheFormattedStateKept)
