@@ -4,9 +4,9 @@
 #include "storage/Database.h"
 #include "storage/Transaction.h"
 
-#include <QScopeGuard>
-
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 namespace tavi {
 
@@ -76,6 +76,8 @@ void SyncState::forget(Database &db)
 
 void SyncState::carryOver(const QString &path, const QString &replaced)
 {
+    if (!QFileInfo::exists(replaced))
+        return; // there was no database to replace (and ATTACH would make an empty one)
     Database db(path);
     db.exec("ATTACH DATABASE " + sqlQuoted(replaced).toUtf8() + " AS replaced");
     const auto detach = qScopeGuard([&db] { db.exec("DETACH DATABASE replaced"); });
