@@ -17,7 +17,7 @@ constexpr int kSlotCount = 5;
 // The tables are named by weekTableName: the slot's letter last.
 int slotOfTable(const QString &name)
 {
-    return name.isEmpty() ? 0 : name.back().unicode() - u'A' + 1;
+    return WeekKey::slotOfLetter(name.right(1)).value_or(0);
 }
 
 const AccessTable &findTable(const AccessDump &dump, const QString &name)

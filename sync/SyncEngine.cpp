@@ -40,6 +40,13 @@ QString pathOf(const QUrl &collection, const QString &href)
     return collection.resolved(QUrl(href)).path(QUrl::FullyEncoded);
 }
 
+// What this folder last agreed with the server about the day; a day never synced agreed on nothing.
+SyncedDay baseOf(const std::map<DayRef, SyncedDay> &synced, const DayRef &day)
+{
+    const auto row = synced.find(day);
+    return row != synced.end() ? row->second : SyncedDay{{}, {}, SyncState::hashOf({})};
+}
+
 std::int64_t lastWeekChange(Database &db)
 {
     Statement select(db, QStringLiteral("select coalesce(max(serial), 0) from tavi_week_changes"));
@@ -181,13 +188,11 @@ std::vector<SyncEngine::Push> SyncEngine::changedOnlyHere(const SyncCollection &
     std::set<WeekKey> weeks;
     for (const auto &[serial, week] : weeksChangedAfter(reader_->database(), *state.scanned))
         weeks.insert(week);
-    const QByteArray emptyHash = SyncState::hashOf({});
     for (const WeekKey &week : weeks) {
         const WeekMemos local = reader_->readWeek(week).value_or(WeekMemos{});
         for (int day = 1; day <= kDayBoxCount; ++day) {
             const DayRef ref{week, day};
-            const auto row = synced.find(ref);
-            const SyncedDay base = row != synced.end() ? row->second : SyncedDay{{}, {}, emptyHash};
+            const SyncedDay base = baseOf(synced, ref);
             const QByteArray localHash = SyncState::hashOf(local[day - 1]);
             // Without an ETag a write could not be refused: such a day waits for the pull.
             if (localHash != base.base && (base.href.isEmpty() || !base.etag.isEmpty()))
@@ -220,8 +225,11 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
     const QUrl collection =
         state.collection.isEmpty() ? client.findCollection(account.url, calendarName()) : QUrl(state.collection);
     state.collection = collection.toString();
-    sendPushes(client, collection, changedOnlyHere(state, SyncState::days(db)), report);
-    const std::map<DayRef, SyncedDay> synced = SyncState::days(db);
+    std::map<DayRef, SyncedDay> synced = SyncState::days(db);
+    if (const std::vector<Push> early = changedOnlyHere(state, synced); !early.empty()) {
+        sendPushes(client, collection, early, report);
+        synced = SyncState::days(db); // what those days agreed on now
+    }
     std::map<QString, DayRef> byHref;
     for (const auto &[day, row] : synced) {
         if (!row.href.isEmpty())
@@ -306,7 +314,6 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
     for (const auto &[day, entry] : remote)
         weeks.insert(day.week);
 
-    const QByteArray emptyHash = SyncState::hashOf({});
     const QDateTime now = clock_.now();
     std::vector<Push> pushes;
     bool yielded = false;
@@ -319,8 +326,7 @@ bool SyncEngine::runPass(DavClient &client, const SyncAccount &account, SyncRepo
             const DayRef ref{week, day};
             const QByteArray &mine = local[day - 1];
             const QDateTime localTime = writtenAt(ref);
-            const auto row = synced.find(ref);
-            const SyncedDay base = row != synced.end() ? row->second : SyncedDay{{}, {}, emptyHash};
+            const SyncedDay base = baseOf(synced, ref);
             const QByteArray localHash = SyncState::hashOf(mine);
             const bool localChanged = localHash != base.base;
             const auto there = remote.find(ref);
