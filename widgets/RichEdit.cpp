@@ -2,6 +2,7 @@
 
 #include "formats/RichTextConversion.h"
 #include "formats/IncrementalRtfWriter.h"
+#include "widgets/FirstScreenLayout.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -12,7 +13,7 @@
 
 namespace tavi {
 
-RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent)
+RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), firstScreen_(new FirstScreenLayout(this))
 {
     setAcceptRichText(false); // pasted HTML must not bring foreign layout into a note
     setFrameShape(QFrame::NoFrame);
@@ -32,6 +33,7 @@ void RichEdit::setRichText(const RtfDocument &doc)
         const QSignalBlocker quiet(this); // one change event for the whole load
         setRtfDocument(*document(), doc);
     }
+    firstScreen_->contentReplaced();
     setTextCursor(QTextCursor(document())); // caret at the start, as after loading a note
     emit changed();
 }

@@ -11,6 +11,7 @@ class QMenu;
 
 namespace tavi {
 
+class FirstScreenLayout;
 class IncrementalRtfWriter;
 
 // The rich-text box the notes are written in: a QTextEdit that reads and
@@ -72,6 +73,7 @@ private:
     // Every save writes all six boxes: the RTF is kept paragraph by paragraph,
     // so only what changed is written again. Made at the first save.
     mutable std::unique_ptr<IncrementalRtfWriter> rtf_;
+    FirstScreenLayout *firstScreen_;
     QMenu *contextMenu_ = nullptr;
     bool hideSelection_ = false;
 };

@@ -9,7 +9,11 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -227,4 +231,50 @@ TEST(RichEdit, RtfFollowsEveryChangeOfTextFormatAndFont)
     RichEdit check;
     check.setRichText(readRtf(box->rtf()));
     EXPECT_EQ(check.toPlainText(), QStringLiteral("new"));
+}
+
+// A box lays out only its first screen until it is first painted; what shows
+// and what the keys do must be the same as for a note loaded into a box
+// already on the screen.
+TEST(RichEdit, ANoteLoadedBeforeTheFirstPaintShowsAndMovesAsAnyOther)
+{
+    QString text;
+    for (int i = 1; i <= 60; ++i)
+        text += QStringLiteral("第%1段：上午九点开会，讨论本周的工作安排。\n").arg(i);
+    const auto box = [](bool readOnly) {
+        auto made = std::make_unique<RichEdit>();
+        made->setReadOnly(readOnly); // no caret: the pictures compare
+        made->resize(220, 160);
+        return made;
+    };
+    const auto settled = [&](bool readOnly) {
+        auto made = box(readOnly);
+        made->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(made.get()));
+        made->setContentText(text);
+        return made;
+    };
+
+    auto early = box(true);
+    early->setContentText(text);
+    EXPECT_EQ(early->plainTextCrLf(), settled(true)->plainTextCrLf()); // whole before any paint
+    early->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(early.get()));
+    QCoreApplication::processEvents();
+    const auto reference = settled(true);
+    EXPECT_EQ(early->document()->size(), reference->document()->size());
+    EXPECT_EQ(early->verticalScrollBar()->maximum(), reference->verticalScrollBar()->maximum());
+    EXPECT_EQ(early->grab().toImage(), reference->grab().toImage());
+
+    // Keys that come before the first paint move through the whole note.
+    auto typing = box(false);
+    typing->setContentText(text);
+    typing->show();
+    const auto typingReference = settled(false);
+    for (RichEdit *target : {typing.get(), typingReference.get()}) {
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(target, Qt::Key_Down);
+    }
+    EXPECT_EQ(typing->textCursor().position(), typingReference->textCursor().position());
+    EXPECT_GT(typing->textCursor().blockNumber(), 10);
 }
