@@ -1,3 +1,4 @@
+#include "formats/RichTextConversion.h"
 #include "formats/RtfReader.h"
 #include "widgets/RichEdit.h"
 #include "tests/support/TextColour.h"
@@ -235,42 +236,51 @@ TEST(RichEdit, RtfFollowsEveryChangeOfTextFormatAndFont)
 
 // A box lays out only its first screen until it is first painted; what shows
 // and what the keys do must be the same as for a note loaded into a box
-// already on the screen.
+// already on the screen. Small print fills the first screen with more text
+// than the box's own face would.
 TEST(RichEdit, ANoteLoadedBeforeTheFirstPaintShowsAndMovesAsAnyOther)
 {
-    QString text;
-    for (int i = 1; i <= 60; ++i)
-        text += QStringLiteral("第%1段：上午九点开会，讨论本周的工作安排。\n").arg(i);
+    QString chinese, smallPrint = QStringLiteral("{\\rtf1\\ansi\\fs8 "), latin;
+    for (int i = 1; i <= 60; ++i) {
+        chinese += QStringLiteral("第%1段：上午九点开会，讨论本周的工作安排。\n").arg(i);
+        smallPrint += QStringLiteral("line %1\\par ").arg(i);
+        latin += QStringLiteral("Line %1: the weekly meeting at nine, then the report.\n").arg(i);
+    }
+    const RtfDocument notes[] = {plainTextDocument(chinese), readRtf((smallPrint + u'}').toLatin1()),
+                                 plainTextDocument(latin)};
     const auto box = [](bool readOnly) {
         auto made = std::make_unique<RichEdit>();
         made->setReadOnly(readOnly); // no caret: the pictures compare
         made->resize(220, 160);
         return made;
     };
-    const auto settled = [&](bool readOnly) {
+    const auto settled = [&](bool readOnly, const RtfDocument &note) {
         auto made = box(readOnly);
         made->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(made.get()));
-        made->setContentText(text);
+        made->setRichText(note);
         return made;
     };
 
-    auto early = box(true);
-    early->setContentText(text);
-    EXPECT_EQ(early->plainTextCrLf(), settled(true)->plainTextCrLf()); // whole before any paint
-    early->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(early.get()));
-    QCoreApplication::processEvents();
-    const auto reference = settled(true);
-    EXPECT_EQ(early->document()->size(), reference->document()->size());
-    EXPECT_EQ(early->verticalScrollBar()->maximum(), reference->verticalScrollBar()->maximum());
-    EXPECT_EQ(early->grab().toImage(), reference->grab().toImage());
+    for (const RtfDocument &note : notes) {
+        auto early = box(true);
+        early->setRichText(note);
+        EXPECT_EQ(early->plainTextCrLf(), settled(true, note)->plainTextCrLf()); // whole before any paint
+        early->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(early.get()));
+        QCoreApplication::processEvents();
+        const auto reference = settled(true, note);
+        SCOPED_TRACE(early->plainTextCrLf().left(20).toStdString());
+        EXPECT_EQ(early->document()->size(), reference->document()->size());
+        EXPECT_EQ(early->verticalScrollBar()->maximum(), reference->verticalScrollBar()->maximum());
+        EXPECT_EQ(early->grab().toImage(), reference->grab().toImage());
+    }
 
     // Keys that come before the first paint move through the whole note.
     auto typing = box(false);
-    typing->setContentText(text);
+    typing->setRichText(notes[0]);
     typing->show();
-    const auto typingReference = settled(false);
+    const auto typingReference = settled(false, notes[0]);
     for (RichEdit *target : {typing.get(), typingReference.get()}) {
         for (int i = 0; i < 40; ++i)
             QTest::keyClick(target, Qt::Key_Down);
