@@ -18,7 +18,7 @@ SyncController::SyncController(const QString &programFolder, NotesStore &store, 
                                Keyring *keyring, QWidget *window, QWidget *optionsLabel)
     : QObject(window), folder_(programFolder), store_(store), clock_(clock), dialogs_(dialogs),
       ownKeyring_(keyring ? nullptr : std::make_unique<SystemKeyring>()), keyring_(keyring ? *keyring : *ownKeyring_),
-      account_(programFolder, keyring_), window_(window)
+      account_(programFolder, keyring_), window_(window), optionsLabel_(optionsLabel)
 {
     afterSaves_.setSingleShot(true);
     afterSaves_.setInterval(std::chrono::seconds(5));
@@ -27,15 +27,6 @@ SyncController::SyncController(const QString &programFolder, NotesStore &store, 
     connect(&every_, &QTimer::timeout, this, &SyncController::startRound);
     // Typing saves on every keystroke: the round waits until it pauses.
     connect(&store_, &NotesStore::saved, &afterSaves_, qOverload<>(&QTimer::start));
-    if (optionsLabel) {
-        failureLabel_ = new QLabel(optionsLabel->parentWidget());
-        failureLabel_->setObjectName(QStringLiteral("syncFailure"));
-        failureLabel_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
-        failureLabel_->setText(QCoreApplication::translate("tavi", "同步失败"));
-        failureLabel_->adjustSize();
-        failureLabel_->move(optionsLabel->geometry().right() + 8, optionsLabel->y());
-        failureLabel_->hide();
-    }
 }
 
 SyncController::~SyncController()
@@ -178,6 +169,16 @@ void SyncController::showStatus()
 {
     const std::optional<SyncSettings> settings = account_.load();
     const bool failed = settings && settings->enabled && settings->lastEnded.isValid() && !settings->lastOk;
+    if (failed && !failureLabel_ && optionsLabel_) {
+        // Made at the first failure: nothing else at start-up uses its face,
+        // whose loading was 4 % of the start's work.
+        failureLabel_ = new QLabel(optionsLabel_->parentWidget());
+        failureLabel_->setObjectName(QStringLiteral("syncFailure"));
+        failureLabel_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+        failureLabel_->setText(QCoreApplication::translate("tavi", "同步失败"));
+        failureLabel_->adjustSize();
+        failureLabel_->move(optionsLabel_->geometry().right() + 8, optionsLabel_->y());
+    }
     if (failureLabel_) {
         failureLabel_->setVisible(failed);
         failureLabel_->setToolTip(failed ? settings->lastResult : QString());

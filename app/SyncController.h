@@ -71,7 +71,8 @@ private:
     Keyring &keyring_;
     SyncAccountFile account_;
     QWidget *window_;
-    QLabel *failureLabel_ = nullptr;
+    QWidget *optionsLabel_;
+    QLabel *failureLabel_ = nullptr; // made at the first failure
     std::unique_ptr<SyncDialog> dialog_;
     QTimer afterSaves_, every_;
     QThread *round_ = nullptr;

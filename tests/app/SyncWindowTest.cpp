@@ -175,13 +175,13 @@ TEST_F(SyncWindowTest, InEnglishASuccessIsNoFailureAndTheReasonIsEnglish)
     start();
     window->sync().waitForRound();
     QCoreApplication::processEvents();
-    auto *failure = window->findChild<QLabel *>(QStringLiteral("syncFailure"));
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(failure->isVisibleTo(window)) << failure->toolTip().toStdString();
+    const auto failure = [this] { return window->findChild<QLabel *>(QStringLiteral("syncFailure")); };
+    EXPECT_TRUE(!failure() || !failure()->isVisibleTo(window));
     server.stop();
     roundNow();
-    EXPECT_TRUE(failure->isVisibleTo(window));
-    EXPECT_TRUE(failure->toolTip().startsWith(QStringLiteral("Cannot connect to the server"))) << failure->toolTip().toStdString();
+    ASSERT_TRUE(failure());
+    EXPECT_TRUE(failure()->isVisibleTo(window));
+    EXPECT_TRUE(failure()->toolTip().startsWith(QStringLiteral("Cannot connect to the server"))) << failure()->toolTip().toStdString();
 }
 
 TEST_F(SyncWindowTest, TheCloseEndsARoundTheServerNeverAnswers)
