@@ -22,7 +22,13 @@ FirstScreenLayout::FirstScreenLayout(QTextEdit *box) : QObject(box), box_(box)
 
 void FirstScreenLayout::contentReplaced()
 {
-    if (!painted_)
+    if (painted_)
+        return;
+    // A box not shown yet learns its size as it is shown: the measuring waits
+    // until then, and the face of a box never shown is never loaded.
+    if (box_->viewport()->testAttribute(Qt::WA_PendingResizeEvent))
+        waiting_ = true;
+    else
         showOnlyWhatFits(box_->viewport()->size());
 }
 
