@@ -38,12 +38,14 @@ void FirstScreenLayout::showOnlyWhatFits(const QSize &viewport)
     // characters apart, with three lines to spare. Should that come out
     // short (smaller print, another face), the first paint lays out the rest
     // before it draws.
+    waiting_ = false;
+    if (box_->document()->blockCount() < 2)
+        return; // nothing to hold back: a paragraph is laid out whole
     const QFontMetrics metrics(box_->font());
     const int wide = std::max(1, metrics.horizontalAdvance(QChar(0x4E2D)));
     const int narrow = std::max(1, metrics.horizontalAdvance(u'n'));
     const int lineWidth = std::max(wide, viewport.width());
     int room = viewport.height() + 3 * metrics.lineSpacing();
-    waiting_ = false;
     for (QTextBlock block = box_->document()->begin(); block.isValid(); block = block.next()) {
         waiting_ = waiting_ || room <= 0;
         block.setVisible(!waiting_);
