@@ -14,7 +14,7 @@ TAVI_TEST_PACKAGES=(
   dbus libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
   desktop-file-utils appstream xdotool
   python3-pyatspi at-spi2-core
-  jq libxcb1-dev
+  jq libxcb1-dev valgrind
   weston qt6-wayland
   sway swaybg
   python3-radicale python3-caldav vdirsyncer
