@@ -1,6 +1,5 @@
 #include "widgets/FirstScreenLayout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
